@@ -1,0 +1,4 @@
+# Warnings every target of ours builds clean with.
+function(kalun_warnings target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion)
+endfunction()

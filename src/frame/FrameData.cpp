@@ -1,0 +1,6 @@
+#include "FrameData.h"
+
+void ClearFrame(FrameData& frame)
+{
+    frame.fill(0);
+}

@@ -1,0 +1,76 @@
+#include "FrameFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+namespace {
+
+std::string Failure(const std::string& path, int errorNumber)
+{
+    return path + ": " + std::generic_category().message(errorNumber);
+}
+
+// The name as a message can show it: a NUL becomes the two characters \0.
+std::string ShownName(const std::string& path)
+{
+    std::string shown;
+    for (const char c : path)
+        shown += c == '\0' ? std::string("\\0") : std::string(1, c);
+    return shown;
+}
+
+// Reads up to `frame.size()` bytes; returns the count, or -1 with errno set.
+ssize_t ReadUpToFrame(int fd, FrameData& frame)
+{
+    std::size_t filled = 0;
+    while (filled < frame.size()) {
+        const ssize_t got = ::read(fd, frame.data() + filled, frame.size() - filled);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return -1;
+        if (got == 0)
+            break;
+        filled += static_cast<std::size_t>(got);
+    }
+    return static_cast<ssize_t>(filled);
+}
+
+}  // namespace
+
+std::string FrameFileName(std::string_view typed)
+{
+    return "kalun" + std::string(typed) + ".bin";
+}
+
+FrameReadResult ReadFrame(const std::string& path, FrameData& frame)
+{
+    FrameReadResult result;
+    // The operating system sees a name only up to its first NUL, which would
+    // open a different file than the one typed.
+    if (path.find('\0') != std::string::npos) {
+        result.error = ShownName(path) + ": the name holds a NUL character";
+        return result;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        result.error = Failure(path, errno);
+        return result;
+    }
+    // Read into scratch so that a read failing part-way leaves the frame as it was.
+    FrameData scratch{};
+    const ssize_t got = ReadUpToFrame(fd, scratch);
+    const int readError = errno;
+    ::close(fd);
+    if (got < 0) {
+        result.error = Failure(path, readError);
+        return result;
+    }
+    frame = scratch;
+    result.ok = true;
+    result.bytesRead = static_cast<std::size_t>(got);
+    return result;
+}

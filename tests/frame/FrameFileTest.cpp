@@ -1,0 +1,106 @@
+#include "FrameFile.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TestFrames.h"
+
+namespace {
+
+using testframes::Bytes;
+using testframes::CountingFrame;
+using testframes::TempDir;
+
+TEST(FrameFileName, KeepsTheTypedTextExactly)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"001", "kalun001.bin"},
+        {"12", "kalun12.bin"},
+        {"", "kalun.bin"},
+        {"a b", "kaluna b.bin"},
+        {" 7 ", "kalun 7 .bin"},
+        {"\xc3\xa9t\xc3\xa9", "kalun\xc3\xa9t\xc3\xa9.bin"},
+    };
+    for (const auto& [typed, name] : cases)
+        EXPECT_EQ(FrameFileName(typed), name) << "typed '" << typed << "'";
+}
+
+struct SizeCase {
+    std::size_t fileBytes;
+    std::size_t expectRead;
+};
+
+TEST(ReadFrame, TakesWhatTheFileHasAndZeroesTheRest)
+{
+    const TempDir dir;
+    const FrameData source = CountingFrame();
+    std::vector<std::uint8_t> longer = Bytes(source);
+    longer.insert(longer.end(), 500, 0xEE);
+
+    const SizeCase cases[] = {{0, 0}, {1, 1}, {ImageBytes, ImageBytes}, {FrameBytes - 1, FrameBytes - 1},
+                              {FrameBytes, FrameBytes}};
+    for (const SizeCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.fileBytes << " bytes");
+        const auto path = dir.Write("kalun1.bin", Bytes(source, c.fileBytes));
+        FrameData frame;
+        frame.fill(0xAB);  // what an earlier, longer frame left
+        const FrameReadResult result = ReadFrame(path.string(), frame);
+        ASSERT_TRUE(result.ok) << result.error;
+        EXPECT_EQ(result.bytesRead, c.expectRead);
+        for (std::size_t i = 0; i < FrameBytes; ++i)
+            ASSERT_EQ(frame[i], i < c.fileBytes ? source[i] : 0) << "byte " << i;
+    }
+
+    const auto path = dir.Write("kalun2.bin", longer);
+    FrameData frame{};
+    const FrameReadResult result = ReadFrame(path.string(), frame);
+    ASSERT_TRUE(result.ok);
+    EXPECT_EQ(result.bytesRead, FrameBytes);
+    EXPECT_EQ(frame, source);
+}
+
+TEST(ReadFrame, ImageOnlyFileHasAnEmptyCircle)
+{
+    const TempDir dir;
+    const auto path = dir.Write("kalun3.bin", Bytes(CountingFrame(), ImageBytes));
+    FrameData frame = CountingFrame();
+    ASSERT_TRUE(ReadFrame(path.string(), frame).ok);
+    EXPECT_EQ(frame[CircleXOffset], 0);
+    EXPECT_EQ(frame[CircleYOffset], 0);
+    EXPECT_EQ(frame[CircleROffset], 0);
+}
+
+TEST(ReadFrame, EndlessDeviceCostsOneFrame)
+{
+    FrameData frame = CountingFrame();
+    const FrameReadResult result = ReadFrame("/dev/zero", frame);
+    ASSERT_TRUE(result.ok);
+    EXPECT_EQ(result.bytesRead, FrameBytes);
+    EXPECT_EQ(frame, FrameData{});
+}
+
+TEST(ReadFrame, FailureNamesFileAndReasonAndKeepsTheFrame)
+{
+    const TempDir dir;
+    const std::string folder = (dir.Path() / "kalun5.bin").string();
+    std::filesystem::create_directory(folder);
+    const std::string missing = (dir.Path() / "kalun7.bin").string();
+
+    const std::pair<std::string, std::string> cases[] = {
+        {missing, missing + ": No such file or directory"},
+        {folder, folder + ": Is a directory"},
+        {std::string("kalun1\0.bin", 11), "kalun1\\0.bin: the name holds a NUL character"},
+    };
+    for (const auto& [path, message] : cases) {
+        const FrameData before = CountingFrame();
+        FrameData frame = before;
+        const FrameReadResult result = ReadFrame(path, frame);
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.error, message);
+        EXPECT_EQ(frame, before);
+    }
+}
+
+}  // namespace
