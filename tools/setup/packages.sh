@@ -1,8 +1,20 @@
 # Debian packages the project builds, tests and runs with, and a function that
 # installs the missing ones (through sudo when not root). Sourced by ./run and ./test.
 
-BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev)
-TEST_PACKAGES=()
+# Compiler, build system and the libraries the product links.
+BUILD_PACKAGES=(
+    build-essential cmake ninja-build pkg-config
+    qt6-base-dev libgl-dev
+    libcli11-dev nlohmann-json3-dev
+)
+# What the tests and benchmarks need on top.
+TEST_PACKAGES=(
+    libgtest-dev libgmock-dev libbenchmark-dev
+    libyuv-dev libopencv-dev
+    xvfb xauth xdotool x11-utils
+)
+# What the viewer wants at run time on top.
+RUN_PACKAGES=(fonts-ipafont-gothic qt6-wayland)
 
 install_packages() {
     local missing=()
