@@ -1,0 +1,70 @@
+#include "FrameInput.h"
+
+#include <filesystem>
+
+#include "ApiBitmap.h"
+#include "ConvertFrame.h"
+#include "FrameFile.h"
+#include "PixelQuad.h"
+#include "ToolError.h"
+
+namespace {
+
+// The file's length when it is a regular file; otherwise (a pipe, a device)
+// only the bytes that were read are known.
+std::uintmax_t FileLength(const std::string& path, std::size_t bytesRead)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return bytesRead;
+    const std::uintmax_t length = std::filesystem::file_size(path, error);
+    return error ? bytesRead : length;
+}
+
+FrameLength LengthOf(std::uintmax_t fileBytes)
+{
+    if (fileBytes < FrameBytes)
+        return FrameLength::Short;
+    return fileBytes == FrameBytes ? FrameLength::Complete : FrameLength::Long;
+}
+
+}  // namespace
+
+LoadedFrame LoadFrame(const std::string& path)
+{
+    LoadedFrame loaded;
+    const FrameReadResult read = ReadFrame(path, loaded.frame);
+    if (!read.ok)
+        throw ToolError("cannot read frame " + read.error);
+    loaded.fileBytes = FileLength(path, read.bytesRead);
+    loaded.length = LengthOf(loaded.fileBytes);
+    return loaded;
+}
+
+const char* FrameLengthName(FrameLength length)
+{
+    switch (length) {
+    case FrameLength::Short:
+        return "short";
+    case FrameLength::Long:
+        return "long";
+    case FrameLength::Complete:
+        break;
+    }
+    return "complete";
+}
+
+Circle StoredCircle(const FrameData& frame)
+{
+    return Circle{frame[CircleXOffset], frame[CircleYOffset], frame[CircleROffset]};
+}
+
+DetectorRun::DetectorRun(const FrameData& frame) : m_stored(StoredCircle(frame))
+{
+    // As Load does: the converted frame goes onto the picture, then Cog marks it.
+    PixelData pixels;
+    ConvertFrame(frame, pixels);
+    SetPictureBits(m_pictureCog, pixels);
+    m_detector.FindCog(frame, static_cast<std::uint8_t>(FrameWidth), static_cast<std::uint8_t>(FrameHeight), m_result.X, m_result.Y, m_result.R, m_pictureCog,
+                       m_pictureSumX, m_pictureSumY);
+}

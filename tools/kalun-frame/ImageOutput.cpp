@@ -1,0 +1,84 @@
+#include "ImageOutput.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+#include "OutputFile.h"
+#include "ToolError.h"
+
+namespace {
+
+std::string LowerExtension(const std::string& path)
+{
+    std::string extension = std::filesystem::path(path).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension;
+}
+
+QRgb RgbOf(const PixelQuad& quad)
+{
+    return qRgb(quad.Red, quad.Green, quad.Blue);
+}
+
+}  // namespace
+
+CLI::Option* AddScaleOption(CLI::App& command, int& scale)
+{
+    return command.add_option("--scale", scale, "enlarge each pixel to an N x N block, without smoothing")
+        ->check(CLI::Range(MinScale, MaxScale))
+        ->default_val(MinScale);
+}
+
+const char* ImageFormatFor(const std::string& path)
+{
+    const std::string extension = LowerExtension(path);
+    if (extension == ".png")
+        return "png";
+    if (extension == ".ppm")
+        return "ppm";
+    throw ToolError(path + ": unknown picture type \"" + extension + "\"; use .png or .ppm", ExitBadArguments);
+}
+
+QImage PixelDataImage(const PixelData& pixels)
+{
+    QImage image(FrameWidth, FrameHeight, QImage::Format_RGB32);
+    for (int y = 0; y < FrameHeight; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < FrameWidth; ++x)
+            line[x] = RgbOf(pixels[PixelIndex(x, y)]);
+    }
+    return image;
+}
+
+QImage PictureImage(const PictureSurface& picture)
+{
+    QImage image(picture.Width(), picture.Height(), QImage::Format_RGB32);
+    for (int y = 0; y < picture.Height(); ++y) {
+        const auto source = picture.ScanLine(y);
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        std::transform(source.begin(), source.end(), line, RgbOf);
+    }
+    return image;
+}
+
+QImage Enlarge(const QImage& image, int factor)
+{
+    const QImage source = image.convertToFormat(QImage::Format_RGB32);
+    QImage enlarged(source.width() * factor, source.height() * factor, QImage::Format_RGB32);
+    for (int y = 0; y < enlarged.height(); ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(source.constScanLine(y / factor));
+        auto* to = reinterpret_cast<QRgb*>(enlarged.scanLine(y));
+        for (int x = 0; x < enlarged.width(); ++x)
+            to[x] = from[x / factor];
+    }
+    return enlarged;
+}
+
+void SaveEnlarged(const QImage& image, int scale, const std::string& path)
+{
+    SaveImage(Enlarge(image, scale), path, ImageFormatFor(path));
+}

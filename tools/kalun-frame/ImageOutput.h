@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QImage>
+
+#include <string>
+
+#include "PictureSurface.h"
+#include "PixelQuad.h"
+
+namespace CLI {
+class App;
+class Option;
+}  // namespace CLI
+
+// Enlargement factors --scale accepts.
+inline constexpr int MinScale = 1;
+inline constexpr int MaxScale = 32;
+
+// Adds --scale N (MinScale..MaxScale, default 1) to `command`.
+CLI::Option* AddScaleOption(CLI::App& command, int& scale);
+
+// The picture format for an output path, from its extension: "png" or "ppm"
+// (case ignored). Anything else is refused with ToolError (bad arguments).
+const char* ImageFormatFor(const std::string& path);
+
+// The converted frame as an image, top row first, exactly PixelData's colours.
+QImage PixelDataImage(const PixelData& pixels);
+
+// A picture's persistent image as an image, top row first.
+QImage PictureImage(const PictureSurface& picture);
+
+// Each pixel becomes a factor x factor block of the same colour: no smoothing.
+QImage Enlarge(const QImage& image, int factor);
+
+// Checks the output's extension, enlarges `image` by `scale` and writes it.
+void SaveEnlarged(const QImage& image, int scale, const std::string& path);
