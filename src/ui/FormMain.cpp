@@ -1,0 +1,238 @@
+#include "FormMain.h"
+
+#include <QFont>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStringList>
+
+#include "ApiBitmap.h"
+#include "ConvertFrame.h"
+#include "FormMainLayout.h"
+#include "FrameFile.h"
+#include "FrameNumberStep.h"
+#include "PixelReadout.h"
+#include "QtPictureSurface.h"
+
+namespace {
+
+QString FromView(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QFont GothicFont(double pointSize)
+{
+    QStringList faces;
+    for (std::string_view face : GothicFaces)
+        faces << FromView(face);
+    QFont font;
+    font.setFamilies(faces);
+    font.setPointSizeF(pointSize);
+    return font;
+}
+
+// Disables a command's button while the command runs and enables it again on
+// every way out; a button that had the keyboard focus gets it back, since
+// disabling it passed the focus on.
+class CommandRunning {
+public:
+    explicit CommandRunning(QPushButton* button) : m_button(button), m_hadFocus(button->hasFocus())
+    {
+        m_button->setEnabled(false);
+    }
+    ~CommandRunning()
+    {
+        m_button->setEnabled(true);
+        if (m_hadFocus)
+            m_button->setFocus();
+    }
+    CommandRunning(const CommandRunning&) = delete;
+    CommandRunning& operator=(const CommandRunning&) = delete;
+
+private:
+    QPushButton* m_button;
+    bool m_hadFocus;
+};
+
+}  // namespace
+
+FormMain::FormMain(QWidget* parent) : QWidget(parent)
+{
+    setWindowTitle(FromView(FormMainCaption));
+    setFixedSize(ClientSize);
+    CreateControls();
+    ConnectControls();
+    Form_Load();
+}
+
+void FormMain::CreateControls()
+{
+    for (const ControlDefinition& definition : FormMainControls) {
+        QWidget* control = CreateControl(definition);
+        control->setObjectName(FromView(definition.name));
+        control->setAccessibleName(FromView(definition.name));
+        control->setGeometry(definition.PixelRect());
+        if (definition.gothicPointSize != DefaultFont)
+            control->setFont(GothicFont(definition.gothicPointSize));
+    }
+    m_pictureKalun = Find<QtPictureSurface>("PictureKalun");
+    m_pictureCog = Find<QtPictureSurface>("PictureCog");
+    m_pictureSumX = Find<QtPictureSurface>("PictureSumX");
+    m_pictureSumY = Find<QtPictureSurface>("PictureSumY");
+    m_textFileName = Find<QLineEdit>("TextFileName");
+    m_textCircleX = Find<QLineEdit>("TextCircleX");
+    m_textCircleY = Find<QLineEdit>("TextCircleY");
+    m_textR = Find<QLineEdit>("TextR");
+    m_textCogX = Find<QLineEdit>("TextCogX");
+    m_textCogY = Find<QLineEdit>("TextCogY");
+    m_textCogR = Find<QLineEdit>("TextCogR");
+    m_textY = Find<QLineEdit>("TextY");
+    m_textU = Find<QLineEdit>("TextU");
+    m_textV = Find<QLineEdit>("TextV");
+    m_commandLoad = Find<QPushButton>("CommandLoad");
+    m_commandCog = Find<QPushButton>("CommandCog");
+    m_commandExit = Find<QPushButton>("CommandExit");
+}
+
+QWidget* FormMain::CreateControl(const ControlDefinition& definition)
+{
+    const QString caption = FromView(definition.caption);
+    switch (definition.kind) {
+        case ControlKind::Picture: {
+            // The border takes its width from each side of the stated size.
+            const QRect place = definition.PixelRect();
+            const int border = 2 * QtPictureSurface::BorderWidth;
+            return new QtPictureSurface(place.width() - border, place.height() - border, this);
+        }
+        case ControlKind::TextField:
+            return new QLineEdit(caption, this);
+        case ControlKind::Button:
+            return new QPushButton(caption, this);
+        case ControlKind::Label:
+            return new QLabel(caption, this);
+    }
+    return nullptr;
+}
+
+template <typename Control>
+Control* FormMain::Find(std::string_view name) const
+{
+    auto* control = findChild<Control*>(FromView(name), Qt::FindDirectChildrenOnly);
+    Q_ASSERT(control);
+    return control;
+}
+
+void FormMain::ConnectControls()
+{
+    connect(m_commandLoad, &QPushButton::clicked, this, &FormMain::CommandLoad_Click);
+    connect(m_commandCog, &QPushButton::clicked, this, &FormMain::CommandCog_Click);
+    connect(m_commandExit, &QPushButton::clicked, this, &FormMain::CommandExit_Click);
+    connect(m_textFileName, &QLineEdit::returnPressed, this, &FormMain::CommandLoad_Click);
+    m_textFileName->installEventFilter(this);
+    connect(m_pictureKalun, &QtPictureSurface::MouseMoved, this, &FormMain::PictureKalun_MouseMove);
+    connect(m_pictureCog, &QtPictureSurface::MouseMoved, this, &FormMain::PictureCog_MouseMove);
+}
+
+// Runs when the window is created, before it shows. The converted empty frame
+// is kept but not shown: the pictures stay white until the first Load.
+void FormMain::Form_Load()
+{
+    ClearFrame(m_frameData);
+    ConvertFrame(m_frameData, m_pixelData);
+    m_commandCog->setEnabled(false);
+}
+
+// Reads the frame named in TextFileName, shows it in both image pictures and
+// shows the circle stored with it. A frame that cannot be read is reported,
+// and the frame, the pictures and every field stay as they were.
+void FormMain::CommandLoad_Click()
+{
+    const CommandRunning running(m_commandLoad);
+    const FrameReadResult read = ReadFrame(FrameFileName(m_textFileName->text().toUtf8().toStdString()), m_frameData);
+    if (!read.ok) {
+        ShowLoadFailure(QString::fromLocal8Bit(read.error));
+        return;
+    }
+    ConvertFrame(m_frameData, m_pixelData);
+    SetPictureBits(*m_pictureKalun, m_pixelData);
+    SetPictureBits(*m_pictureCog, m_pixelData);
+    m_commandCog->setEnabled(true);
+    m_textCircleX->setText(QString::number(m_frameData[CircleXOffset]));
+    m_textCircleY->setText(QString::number(m_frameData[CircleYOffset]));
+    m_textR->setText(QString::number(m_frameData[CircleROffset]));
+}
+
+// Runs the detector: marks on PictureCog, counts on PictureSumX and
+// PictureSumY, and the blob's centre and radius in the Cog fields.
+void FormMain::CommandCog_Click()
+{
+    const CommandRunning running(m_commandCog);
+    m_cog06.FindCog(m_frameData, static_cast<std::uint8_t>(FrameWidth), static_cast<std::uint8_t>(FrameHeight), m_cogX,
+                    m_cogY, m_cogR, *m_pictureCog, *m_pictureSumX, *m_pictureSumY);
+    m_textCogX->setText(QString::number(m_cogX));
+    m_textCogY->setText(QString::number(m_cogY));
+    m_textCogR->setText(QString::number(m_cogR));
+}
+
+void FormMain::CommandExit_Click()
+{
+    close();
+}
+
+void FormMain::PictureKalun_MouseMove(QPointF position)
+{
+    ShowReadout(position);
+}
+
+void FormMain::PictureCog_MouseMove(QPointF position)
+{
+    ShowReadout(position);
+}
+
+// The frame's bytes behind the pixel under the pointer. Outside the image
+// (the border, or a drag that left the picture) the fields keep their text.
+void FormMain::ShowReadout(QPointF position)
+{
+    const std::optional<PixelReadout> readout = ReadPixel(m_frameData, position.x(), position.y());
+    if (!readout)
+        return;
+    m_textY->setText(QString::number(readout->Y));
+    m_textU->setText(QString::number(readout->U));
+    m_textV->setText(QString::number(readout->V));
+}
+
+// Shown without blocking: the window's event loop keeps running, and the box
+// closes and frees itself when dismissed.
+void FormMain::ShowLoadFailure(const QString& reason)
+{
+    auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(), tr("The frame could not be loaded."),
+                                QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("LoadFailure"));
+    box->setInformativeText(reason);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->open();
+}
+
+// Up and Down in TextFileName step the frame number and load that frame.
+bool FormMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_textFileName && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (plain && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
+            StepFileName(key->key() == Qt::Key_Up ? 1 : -1);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FormMain::StepFileName(int step)
+{
+    m_textFileName->setText(StepFrameNumber(m_textFileName->text(), step));
+    CommandLoad_Click();
+}

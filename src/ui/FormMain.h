@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include <QPointF>
+#include <QWidget>
+
+#include "Cog06.h"
+#include "FrameData.h"
+#include "PixelQuad.h"
+
+class QLineEdit;
+class QPushButton;
+struct ControlDefinition;
+class QtPictureSurface;
+
+// The program's only window. It owns the frame, its converted image and the
+// detector's result, and runs the Load, Cog and Exit commands and the pixel
+// readout. Controls carry their names as object and accessible names.
+class FormMain : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit FormMain(QWidget* parent = nullptr);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateControls();
+    QWidget* CreateControl(const ControlDefinition& definition);
+    template <typename Control>
+    Control* Find(std::string_view name) const;
+    void ConnectControls();
+
+    void Form_Load();
+    void CommandLoad_Click();
+    void CommandCog_Click();
+    void CommandExit_Click();
+    void PictureKalun_MouseMove(QPointF position);
+    void PictureCog_MouseMove(QPointF position);
+
+    void ShowReadout(QPointF position);
+    void ShowLoadFailure(const QString& reason);
+    void StepFileName(int step);
+
+    FrameData m_frameData{};
+    PixelData m_pixelData{};
+    std::uint8_t m_cogX = 0;
+    std::uint8_t m_cogY = 0;
+    std::uint8_t m_cogR = 0;
+    Cog06 m_cog06;
+
+    QtPictureSurface* m_pictureKalun = nullptr;
+    QtPictureSurface* m_pictureCog = nullptr;
+    QtPictureSurface* m_pictureSumX = nullptr;
+    QtPictureSurface* m_pictureSumY = nullptr;
+    QLineEdit* m_textFileName = nullptr;
+    QLineEdit* m_textCircleX = nullptr;
+    QLineEdit* m_textCircleY = nullptr;
+    QLineEdit* m_textR = nullptr;
+    QLineEdit* m_textCogX = nullptr;
+    QLineEdit* m_textCogY = nullptr;
+    QLineEdit* m_textCogR = nullptr;
+    QLineEdit* m_textY = nullptr;
+    QLineEdit* m_textU = nullptr;
+    QLineEdit* m_textV = nullptr;
+    QPushButton* m_commandLoad = nullptr;
+    QPushButton* m_commandCog = nullptr;
+    QPushButton* m_commandExit = nullptr;
+};
