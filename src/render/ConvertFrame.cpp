@@ -1,22 +1,21 @@
 #include "ConvertFrame.h"
 
+#include <array>
 #include <cmath>
+
+#include "ColourFormula.h"
+#include "ConvertKernels.h"
 
 namespace {
 
-constexpr double ChromaOffset = 128.0;
-constexpr double RedFromV = 1.4;
-constexpr double BlueFromU = 1.77;
-constexpr double GreenFromY = 1.02;
-constexpr double GreenFromV = 0.75;
-constexpr double GreenFromU = 0.336;
+using namespace colourformula;
 
 std::uint8_t FloorToByte(double value)
 {
     const double floored = std::floor(value);
-    if (floored < 0.0)
+    if (floored < LowestByte)
         return 0;
-    if (floored > 255.0)
+    if (floored > HighestByte)
         return 255;
     return static_cast<std::uint8_t>(floored);
 }
@@ -25,6 +24,34 @@ void ConvertRow(const FrameData& frame, int y, PixelQuad* row)
 {
     for (int x = 0; x < FrameWidth; ++x)
         row[x] = ConvertPixel(frame[LumaOffset(x, y)], frame[UOffset(x, y)], frame[VOffset(x, y)]);
+}
+
+void ConvertFramePortable(const FrameData& frame, PixelData& pixels)
+{
+    for (int y = 0; y < FrameHeight; ++y)
+        ConvertRow(frame, y, &pixels[PixelIndex(0, y)]);
+}
+
+bool AlwaysSupported()
+{
+    return true;
+}
+
+constexpr std::array Variants{
+    ConvertFrameVariant{"portable", ConvertFramePortable, AlwaysSupported},
+#ifdef KALUN_X86_KERNELS
+    ConvertFrameVariant{"avx2", ConvertFrameAvx2, Avx2Supported},
+    ConvertFrameVariant{"avx512", ConvertFrameAvx512, Avx512Supported},
+#endif
+};
+
+// The last variant the processor can execute; asked once, on first use.
+auto FastestConvert()
+{
+    for (auto it = Variants.rbegin(); it != Variants.rend(); ++it)
+        if (it->supported())
+            return it->convert;
+    return ConvertFramePortable;
 }
 
 }  // namespace
@@ -43,6 +70,11 @@ PixelQuad ConvertPixel(std::uint8_t y, std::uint8_t u, std::uint8_t v)
 
 void ConvertFrame(const FrameData& frame, PixelData& pixels)
 {
-    for (int y = 0; y < FrameHeight; ++y)
-        ConvertRow(frame, y, &pixels[PixelIndex(0, y)]);
+    static const auto convert = FastestConvert();
+    convert(frame, pixels);
+}
+
+std::span<const ConvertFrameVariant> ConvertFrameVariants()
+{
+    return Variants;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "FrameData.h"
 #include "PixelQuad.h"
@@ -13,5 +14,17 @@
 // Reserved stays 0.
 PixelQuad ConvertPixel(std::uint8_t y, std::uint8_t u, std::uint8_t v);
 
-// Rewrites every pixel of `pixels` from the image in `frame`, bottom-up.
+// Rewrites every pixel of `pixels` from the image in `frame`, bottom-up. Runs
+// the fastest variant this processor can execute; all give the same bytes.
 void ConvertFrame(const FrameData& frame, PixelData& pixels);
+
+// One implementation of ConvertFrame. Every variant gives exactly the bytes of
+// ConvertPixel; they differ only in the instructions they need.
+struct ConvertFrameVariant {
+    const char* name;
+    void (*convert)(const FrameData& frame, PixelData& pixels);
+    bool (*supported)();  // whether this processor can execute it
+};
+
+// Every variant built in, the portable one first and the fastest last.
+std::span<const ConvertFrameVariant> ConvertFrameVariants();

@@ -39,6 +39,67 @@ TEST(ConvertPixel, MatchesTheFormulaForEveryTriple)
     EXPECT_EQ(mismatches, 0u);
 }
 
+// Lays every Y, U, V triple into frames: group g of frame f holds triple
+// f * GroupsPerFrame + g (Y in bits 16..23, U in 8..15, V in 0..7) as the even
+// pixel's bytes, so the even pixels of all frames together cover all 2^24
+// triples; the odd pixels mix neighbouring groups' bytes on top.
+constexpr std::uint32_t TripleCount = 1u << 24;
+constexpr std::uint32_t GroupsPerFrame = ImageBytes / 4;
+
+FrameData TripleFrame(std::uint32_t first)
+{
+    constexpr std::uint8_t OddLumaMask = 0xA5;
+    FrameData frame{};
+    for (std::uint32_t g = 0; g < GroupsPerFrame; ++g) {
+        const std::uint32_t triple = (first + g) % TripleCount;
+        const auto y = static_cast<std::uint8_t>(triple >> 16);
+        frame[4 * g] = static_cast<std::uint8_t>(triple >> 8);
+        frame[4 * g + 1] = y;
+        frame[4 * g + 2] = static_cast<std::uint8_t>(triple);
+        frame[4 * g + 3] = static_cast<std::uint8_t>(y ^ OddLumaMask);
+    }
+    frame[CircleXOffset] = static_cast<std::uint8_t>(first);
+    return frame;
+}
+
+class ConvertFrameVariantTest : public testing::TestWithParam<ConvertFrameVariant> {};
+
+TEST_P(ConvertFrameVariantTest, MatchesTheFormulaForEveryTriple)
+{
+    const ConvertFrameVariant& variant = GetParam();
+    if (!variant.supported())
+        GTEST_SKIP() << variant.name << " needs instructions this processor lacks";
+    std::size_t mismatches = 0;
+    PixelData pixels;
+    for (std::uint32_t first = 0; first < TripleCount; first += GroupsPerFrame) {
+        const FrameData frame = TripleFrame(first);
+        variant.convert(frame, pixels);
+        for (int y = 0; y < FrameHeight; ++y)
+            for (int x = 0; x < FrameWidth; ++x) {
+                const PixelQuad want = ReferencePixel(frame[LumaOffset(x, y)], frame[UOffset(x, y)], frame[VOffset(x, y)]);
+                if (pixels[PixelIndex(x, y)] != want && ++mismatches <= 5)
+                    ADD_FAILURE() << variant.name << ": frame from triple " << first << ", pixel (" << x << ", " << y
+                                  << ")";
+            }
+    }
+    EXPECT_EQ(mismatches, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryVariant, ConvertFrameVariantTest, testing::ValuesIn(ConvertFrameVariants()),
+                         [](const testing::TestParamInfo<ConvertFrameVariant>& variantInfo) { return variantInfo.param.name; });
+
+TEST(ConvertFrame, RunsTheFastestVariantTheProcessorExecutes)
+{
+    const FrameData frame = TripleFrame(0x123456);
+    PixelData expected;
+    for (const ConvertFrameVariant& variant : ConvertFrameVariants())
+        if (variant.supported())
+            variant.convert(frame, expected);
+    PixelData got;
+    ConvertFrame(frame, got);
+    EXPECT_EQ(got, expected);
+}
+
 struct Triple {
     int y, u, v;
     int red, green, blue;

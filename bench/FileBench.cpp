@@ -1,0 +1,135 @@
+// The whole road of a frame from its file, against merely reading the file:
+// for one file, and over a folder of 10,000 frames.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "Cog06.h"
+#include "ConvertFrame.h"
+#include "FrameFile.h"
+#include "SampleFrame.h"
+
+namespace {
+
+constexpr int FolderFrames = 10000;
+constexpr int PlotBreadth = 40;
+
+// A temporary folder of frame files kalun0.bin, kalun1.bin, ..., written once
+// per run and removed when the program ends.
+class FrameFolder {
+public:
+    static const FrameFolder& Get()
+    {
+        static const FrameFolder folder;
+        return folder;
+    }
+
+    std::string FramePath(int number) const { return (m_path / FrameFileName(std::to_string(number))).string(); }
+
+    ~FrameFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+
+private:
+    FrameFolder() : m_path(std::filesystem::temp_directory_path() / ("kalun-bench-" + std::to_string(::getpid())))
+    {
+        std::filesystem::create_directories(m_path);
+        FrameData frame = benchframes::SampleFrame();
+        for (int number = 0; number < FolderFrames; ++number) {
+            frame[CircleXOffset] = static_cast<std::uint8_t>(number);  // files differ
+            std::ofstream(FramePath(number), std::ios::binary)
+                .write(reinterpret_cast<const char*>(frame.data()), static_cast<std::streamsize>(frame.size()));
+        }
+    }
+
+    std::filesystem::path m_path;
+};
+
+// What the window does with a frame on Load and Cog, in memory.
+class FrameRoad {
+public:
+    void Run(const std::string& path)
+    {
+        if (!ReadFrame(path, m_frame).ok)
+            throw std::runtime_error("cannot read " + path);
+        ConvertFrame(m_frame, m_pixels);
+        m_cog.FindCog(m_frame, FrameWidth, FrameHeight, m_cogX, m_cogY, m_cogR, m_marks, m_columnPlot, m_rowPlot);
+        benchmark::DoNotOptimize(m_pixels.data());
+        benchmark::DoNotOptimize(m_cogR);
+    }
+
+private:
+    FrameData m_frame{};
+    PixelData m_pixels{};
+    Cog06 m_cog;
+    std::uint8_t m_cogX = 0, m_cogY = 0, m_cogR = 0;
+    PictureSurface m_marks{FrameWidth, FrameHeight};
+    PictureSurface m_columnPlot{FrameWidth, PlotBreadth};
+    PictureSurface m_rowPlot{PlotBreadth, FrameHeight};
+};
+
+void ReadOnly(const std::string& path, FrameData& frame)
+{
+    if (!ReadFrame(path, frame).ok)
+        throw std::runtime_error("cannot read " + path);
+    benchmark::DoNotOptimize(frame.data());
+}
+
+long PeakResidentKiB()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+void BM_FileReadConvertDetect(benchmark::State& state)
+{
+    const std::string path = FrameFolder::Get().FramePath(1);
+    FrameRoad road;
+    for (auto _ : state)
+        road.Run(path);
+}
+BENCHMARK(BM_FileReadConvertDetect);
+
+void BM_FileReadOnly(benchmark::State& state)
+{
+    const std::string path = FrameFolder::Get().FramePath(1);
+    FrameData frame{};
+    for (auto _ : state)
+        ReadOnly(path, frame);
+}
+BENCHMARK(BM_FileReadOnly);
+
+// The folder: state.range(0) frames per iteration, and how much the peak
+// resident memory grew while they were processed.
+void BM_FolderReadConvertDetect(benchmark::State& state)
+{
+    const FrameFolder& folder = FrameFolder::Get();
+    FrameRoad road;
+    const long peakBefore = PeakResidentKiB();
+    for (auto _ : state)
+        for (int number = 0; number < state.range(0); ++number)
+            road.Run(folder.FramePath(number));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["PeakGrowthKiB"] = static_cast<double>(PeakResidentKiB() - peakBefore);
+}
+BENCHMARK(BM_FolderReadConvertDetect)->Arg(1000)->Arg(FolderFrames)->Unit(benchmark::kMillisecond);
+
+void BM_FolderReadOnly(benchmark::State& state)
+{
+    const FrameFolder& folder = FrameFolder::Get();
+    FrameData frame{};
+    for (auto _ : state)
+        for (int number = 0; number < state.range(0); ++number)
+            ReadOnly(folder.FramePath(number), frame);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_FolderReadOnly)->Arg(1000)->Arg(FolderFrames)->Unit(benchmark::kMillisecond);
+
+}  // namespace
