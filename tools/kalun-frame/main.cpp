@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ConvertCommand.h"
+#include "SynthCommand.h"
 #include "ToolError.h"
 
 namespace {
@@ -26,6 +27,7 @@ int main(int argc, char** argv)
 {
     CLI::App app("Work on the H8 camera's frame files without the window.", "kalun-frame");
     AddConvertCommand(app);
+    AddSynthCommand(app);
     app.require_subcommand(1);
     try {
         app.parse(argc, argv);

@@ -1,0 +1,211 @@
+#include "SynthScene.h"
+
+#include <array>
+#include <cstdio>
+
+#include "FrameFile.h"
+#include "SynthCanvas.h"
+#include "SynthPaint.h"
+#include "SynthRandom.h"
+
+namespace {
+
+constexpr std::array<SceneKind, ScenePatternLength> Pattern{
+    SceneKind::Ball,     SceneKind::Ball, SceneKind::EdgeBall, SceneKind::NoBall,   SceneKind::Ball,
+    SceneKind::FlatBar,  SceneKind::Ball, SceneKind::TwoBlobs, SceneKind::Ball,     SceneKind::TinyBall,
+};
+
+// Radii of each kind (see SceneKind). Balls start at 5: from radius 4 down the
+// detector's busy runs come out at radius 2 or less and the ball isn't counted.
+constexpr int BallRadiusMin = 5, BallRadiusMax = 20;
+constexpr int EdgeRadiusMin = 8, EdgeRadiusMax = 18;
+constexpr int EdgeOverhangMin = 3;
+constexpr int DecoyRadiusMin = 6, DecoyRadiusMax = 16;
+constexpr int BlobRadiusMin = 5, BlobRadiusMax = 10;
+constexpr int BlobGapMin = 4;
+constexpr int TinyRadiusMax = 2;
+// A bar of thickness t and length l gives the detector a radius near
+// (t + l) / 4 and a count of about l along its middle, more than 3 x that
+// radius when l > 3t; 4t + 8 leaves room for frayed ends.
+constexpr int BarThicknessMin = 4, BarThicknessMax = 6;
+constexpr int BarLengthMargin = 8;
+
+Circle CircleOf(int x, int y, int r)
+{
+    return Circle{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), static_cast<std::uint8_t>(r)};
+}
+
+std::string At(int x, int y)
+{
+    return std::to_string(x) + ", " + std::to_string(y);
+}
+
+// A ball of radius r wholly inside the frame, at a random place.
+void PlaceInside(SynthRandom& random, int r, int& x, int& y)
+{
+    x = random.Between(r, FrameWidth - 1 - r);
+    y = random.Between(r, FrameHeight - 1 - r);
+}
+
+void DrawBall(SynthRandom& random, SynthCanvas& canvas, SynthScene& scene, int radiusMin, int radiusMax)
+{
+    const int r = random.Between(radiusMin, radiusMax);
+    int x = 0, y = 0;
+    PlaceInside(random, r, x, y);
+    PaintBall(canvas, x, y, r, TargetBallLook(random));
+    scene.truth = CircleOf(x, y, r);
+    scene.detail = "ball r " + std::to_string(r) + " at " + At(x, y);
+}
+
+void DrawEdgeBall(SynthRandom& random, SynthCanvas& canvas, SynthScene& scene)
+{
+    static constexpr std::array<const char*, 4> EdgeNames{"left", "right", "top", "bottom"};
+    const int r = random.Between(EdgeRadiusMin, EdgeRadiusMax);
+    const int edge = random.Between(0, 3);
+    const int inset = random.Between(0, r - EdgeOverhangMin);
+    int x = 0, y = 0;
+    PlaceInside(random, r, x, y);
+    if (edge == 0)
+        x = inset;
+    else if (edge == 1)
+        x = FrameWidth - 1 - inset;
+    else if (edge == 2)
+        y = inset;
+    else
+        y = FrameHeight - 1 - inset;
+    PaintBall(canvas, x, y, r, TargetBallLook(random));
+    scene.truth = CircleOf(x, y, r);
+    scene.detail = "ball r " + std::to_string(r) + " at " + At(x, y) + ", over the " + EdgeNames[edge] + " edge";
+}
+
+void DrawNoBall(SynthRandom& random, SynthCanvas& canvas, SynthScene& scene)
+{
+    scene.detail = "background only";
+    if (random.Between(0, 1) == 0)
+        return;
+    const int r = random.Between(DecoyRadiusMin, DecoyRadiusMax);
+    int x = 0, y = 0;
+    PlaceInside(random, r, x, y);
+    PaintBall(canvas, x, y, r, DecoyBallLook(random));
+    scene.detail = "red decoy ball r " + std::to_string(r) + " at " + At(x, y);
+}
+
+void DrawFlatBar(SynthRandom& random, SynthCanvas& canvas, SynthScene& scene)
+{
+    const bool horizontal = random.Between(0, 1) == 0;
+    const int thickness = random.Between(BarThicknessMin, BarThicknessMax);
+    const int room = horizontal ? FrameWidth : FrameHeight;
+    const int length = random.Between(4 * thickness + BarLengthMargin, room - 4);
+    const int width = horizontal ? length : thickness;
+    const int height = horizontal ? thickness : length;
+    const int left = random.Between(0, FrameWidth - width);
+    const int top = random.Between(0, FrameHeight - height);
+    const int right = left + width - 1;
+    const int bottom = top + height - 1;
+    PaintBar(canvas, left, top, right, bottom, TargetBallLook(random));
+    scene.detail = "bar " + std::to_string(width) + " x " + std::to_string(height) + " at " + std::to_string(left) +
+                   ".." + std::to_string(right) + ", " + std::to_string(top) + ".." + std::to_string(bottom);
+}
+
+// Two balls of radius r with their centres `distance` or more apart along
+// one axis, so that they neither touch nor share the axis's busy runs.
+void PlaceApart(SynthRandom& random, int r, int room, int& first, int& second)
+{
+    const int distance = 2 * r + BlobGapMin;
+    first = random.Between(r, room - 1 - r - distance);
+    second = random.Between(first + distance, room - 1 - r);
+}
+
+void DrawTwoBlobs(SynthRandom& random, SynthCanvas& canvas, SynthScene& scene)
+{
+    const int r = random.Between(BlobRadiusMin, BlobRadiusMax);
+    const int arrangement = random.Between(0, 2);  // side by side, stacked, diagonal
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    PlaceInside(random, r, x1, y1);
+    x2 = x1;
+    y2 = y1;
+    if (arrangement != 1)
+        PlaceApart(random, r, FrameWidth, x1, x2);
+    if (arrangement != 0)
+        PlaceApart(random, r, FrameHeight, y1, y2);
+    if (arrangement == 2 && random.Between(0, 1) == 0)
+        std::swap(y1, y2);  // rising as well as falling diagonals
+    const BallLook look = TargetBallLook(random);
+    PaintBall(canvas, x1, y1, r, look);
+    PaintBall(canvas, x2, y2, r, look);
+    scene.detail = "balls r " + std::to_string(r) + " at " + At(x1, y1) + " and " + At(x2, y2);
+}
+
+void DrawScene(SynthRandom& random, SynthCanvas& canvas, SynthScene& scene)
+{
+    switch (scene.kind) {
+    case SceneKind::Ball:
+        return DrawBall(random, canvas, scene, BallRadiusMin, BallRadiusMax);
+    case SceneKind::EdgeBall:
+        return DrawEdgeBall(random, canvas, scene);
+    case SceneKind::NoBall:
+        return DrawNoBall(random, canvas, scene);
+    case SceneKind::FlatBar:
+        return DrawFlatBar(random, canvas, scene);
+    case SceneKind::TwoBlobs:
+        return DrawTwoBlobs(random, canvas, scene);
+    case SceneKind::TinyBall:
+        return DrawBall(random, canvas, scene, 1, TinyRadiusMax);
+    }
+}
+
+// Each frame has its own generator, so frame n is the same whatever the count.
+SynthRandom FrameRandom(std::uint64_t seed, int number)
+{
+    SynthRandom mixer(seed);
+    return SynthRandom(mixer.Next() ^ (static_cast<std::uint64_t>(number) * 0xD1B54A32D192ED03ULL));
+}
+
+}  // namespace
+
+SceneKind KindOfFrame(int number)
+{
+    const int slot = ((number - 1) % ScenePatternLength + ScenePatternLength) % ScenePatternLength;
+    return Pattern[static_cast<std::size_t>(slot)];
+}
+
+std::string_view KindName(SceneKind kind)
+{
+    switch (kind) {
+    case SceneKind::Ball:
+        return "ball";
+    case SceneKind::EdgeBall:
+        return "edge ball";
+    case SceneKind::NoBall:
+        return "no ball";
+    case SceneKind::FlatBar:
+        return "flat bar";
+    case SceneKind::TwoBlobs:
+        return "two blobs";
+    case SceneKind::TinyBall:
+        break;
+    }
+    return "tiny ball";
+}
+
+SynthScene MakeScene(std::uint64_t seed, int number)
+{
+    SynthRandom random = FrameRandom(seed, number);
+    SynthScene scene;
+    scene.kind = KindOfFrame(number);
+    SynthCanvas canvas;
+    PaintBackground(canvas, random);
+    DrawScene(random, canvas, scene);
+    canvas.Sample(scene.frame, random);
+    scene.frame[CircleXOffset] = scene.truth.X;
+    scene.frame[CircleYOffset] = scene.truth.Y;
+    scene.frame[CircleROffset] = scene.truth.R;
+    return scene;
+}
+
+std::string SynthFileName(int number)
+{
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%03d", number);
+    return FrameFileName(digits);
+}
