@@ -119,7 +119,7 @@ void BM_FolderReadConvertDetect(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.counters["PeakGrowthKiB"] = static_cast<double>(PeakResidentKiB() - peakBefore);
 }
-BENCHMARK(BM_FolderReadConvertDetect)->Arg(1000)->Arg(FolderFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FolderReadConvertDetect)->Arg(FolderFrames)->Unit(benchmark::kMillisecond);
 
 void BM_FolderReadOnly(benchmark::State& state)
 {
@@ -130,6 +130,6 @@ void BM_FolderReadOnly(benchmark::State& state)
             ReadOnly(folder.FramePath(number), frame);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_FolderReadOnly)->Arg(1000)->Arg(FolderFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FolderReadOnly)->Arg(FolderFrames)->Unit(benchmark::kMillisecond);
 
 }  // namespace

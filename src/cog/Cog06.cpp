@@ -1,5 +1,6 @@
 #include "Cog06.h"
 
+#include <array>
 #include <cmath>
 #include <cstddef>
 
@@ -20,6 +21,27 @@ struct ColourRule {
 // The target colour as the camera sees it, lit (rule 1) and in highlight (rule 2).
 constexpr ColourRule LitRule{50, 97, 129, 69, 103};
 constexpr ColourRule HighlightRule{140, 70, 100, 85, 115};
+
+// The rules split by sample: for each byte value, one bit per rule whose
+// bounds for that sample hold. A pixel matches when some rule's bit is set for
+// its luma, U and V alike, which is rule 1 || rule 2 without a branch.
+constexpr std::uint8_t LitBit = 1;
+constexpr std::uint8_t HighlightBit = 2;
+using SampleRules = std::array<std::uint8_t, 256>;
+
+template <typename Holds>
+constexpr SampleRules RulesPerByte(Holds holds)
+{
+    SampleRules rules{};
+    for (int value = 0; value < 256; ++value)
+        rules[static_cast<std::size_t>(value)] = static_cast<std::uint8_t>((holds(LitRule, value) ? LitBit : 0) |
+                                                                           (holds(HighlightRule, value) ? HighlightBit : 0));
+    return rules;
+}
+
+constexpr SampleRules LumaRules = RulesPerByte([](const ColourRule& r, int luma) { return luma >= r.minLuma; });
+constexpr SampleRules URules = RulesPerByte([](const ColourRule& r, int u) { return u >= r.minU && u <= r.maxU; });
+constexpr SampleRules VRules = RulesPerByte([](const ColourRule& r, int v) { return v >= r.minV && v <= r.maxV; });
 
 // Round to nearest, a half to the even neighbour (default rounding mode).
 int RoundHalfEven(double value)
@@ -73,20 +95,25 @@ void Cog06::Classify(const FrameData& frame, int width, int height, PictureSurfa
 {
     for (int y = 0; y < height; ++y) {
         const std::size_t b = static_cast<std::size_t>(y) * 2 * width;
-        for (int x = 0; x < width; ++x) {
+        // Column pairs 2k, 2k + 1 share group k's luma (an odd column reads
+        // the luma of its even neighbour) and V; the odd column takes U from
+        // group k + 1.
+        for (int x = 0; x < width; x += 2) {
             const std::size_t at = b + 2 * static_cast<std::size_t>(x);
-            // An odd column reads the luma of its even neighbour.
-            const bool even = x % 2 == 0;
-            const std::uint8_t luma = even ? frame[at + 1] : frame[at - 1];
-            const std::uint8_t u = even ? frame[at] : frame[at + 2];
-            const std::uint8_t v = even ? frame[at + 2] : frame[at];
-            if (!Matches(luma, u, v))
-                continue;
-            ++m_sumX[static_cast<std::size_t>(x)];
-            ++m_sumY[static_cast<std::size_t>(y)];
-            markSurface.PlotPoint(x, y, MarkColour);
+            const std::uint8_t shared = LumaRules[frame[at + 1]] & VRules[frame[at + 2]];
+            if (shared & URules[frame[at]])
+                Mark(x, y, markSurface);
+            if (x + 1 < width && (shared & URules[frame[at + 4]]))
+                Mark(x + 1, y, markSurface);
         }
     }
+}
+
+void Cog06::Mark(int x, int y, PictureSurface& markSurface)
+{
+    ++m_sumX[static_cast<std::size_t>(x)];
+    ++m_sumY[static_cast<std::size_t>(y)];
+    markSurface.PlotPoint(x, y, MarkColour);
 }
 
 // A column without matches sits on the top line, fuller columns lower.

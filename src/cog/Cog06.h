@@ -38,6 +38,7 @@ public:
 
 private:
     void Classify(const FrameData& frame, int width, int height, PictureSurface& markSurface);
+    void Mark(int x, int y, PictureSurface& markSurface);
     void PlotColumns(PictureSurface& columnPlot, int height) const;
     void PlotRows(PictureSurface& rowPlot, int width) const;
     // Longest run of busy entries in `sums`; a later run as long as the
