@@ -23,11 +23,14 @@ constexpr int EdgeOverhangMin = 3;
 constexpr int DecoyRadiusMin = 6, DecoyRadiusMax = 16;
 constexpr int BlobRadiusMin = 5, BlobRadiusMax = 10;
 constexpr int BlobGapMin = 4;
-constexpr int TinyRadiusMax = 2;
+constexpr int TinyRadiusMin = 2, TinyRadiusMax = 3;
 // A bar of thickness t and length l gives the detector a radius near
 // (t + l) / 4 and a count of about l along its middle, more than 3 x that
-// radius when l > 3t; 4t + 8 leaves room for frayed ends.
+// radius when l > 3t; 4t + 8 leaves room for frayed ends. Rows of the bar
+// need 4 or more matches to be busy; a standing bar loses up to three columns of
+// them to the shared chroma at its sides, so it is drawn thicker.
 constexpr int BarThicknessMin = 4, BarThicknessMax = 6;
+constexpr int StandingBarExtra = 3;
 constexpr int BarLengthMargin = 8;
 
 Circle CircleOf(int x, int y, int r)
@@ -93,7 +96,8 @@ void DrawNoBall(SynthRandom& random, SynthCanvas& canvas, SynthScene& scene)
 void DrawFlatBar(SynthRandom& random, SynthCanvas& canvas, SynthScene& scene)
 {
     const bool horizontal = random.Between(0, 1) == 0;
-    const int thickness = random.Between(BarThicknessMin, BarThicknessMax);
+    const int extra = horizontal ? 0 : StandingBarExtra;
+    const int thickness = random.Between(BarThicknessMin + extra, BarThicknessMax + extra);
     const int room = horizontal ? FrameWidth : FrameHeight;
     const int length = random.Between(4 * thickness + BarLengthMargin, room - 4);
     const int width = horizontal ? length : thickness;
@@ -150,7 +154,7 @@ void DrawScene(SynthRandom& random, SynthCanvas& canvas, SynthScene& scene)
     case SceneKind::TwoBlobs:
         return DrawTwoBlobs(random, canvas, scene);
     case SceneKind::TinyBall:
-        return DrawBall(random, canvas, scene, 1, TinyRadiusMax);
+        return DrawBall(random, canvas, scene, TinyRadiusMin, TinyRadiusMax);
     }
 }
 

@@ -13,7 +13,7 @@ enum class SceneKind {
     Ball,      // one target ball, radius 5..20, wholly inside
     EdgeBall,  // one target ball, radius 8..18, 3 or more pixels over an edge
     NoBall,    // background only, half of them with a red decoy ball
-    FlatBar,   // a target-coloured bar 4..6 thick and over 4 times as long
+    FlatBar,   // a target-coloured bar 4..6 rows high or 7..9 columns wide, over 4 times as long
     TwoBlobs,  // two equal target balls, radius 5..10, apart
     TinyBall,  // one target ball of radius 1 or 2
 };

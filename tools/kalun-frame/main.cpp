@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ConvertCommand.h"
+#include "ScanCommand.h"
 #include "SynthCommand.h"
 #include "ToolError.h"
 
@@ -28,6 +29,7 @@ int main(int argc, char** argv)
     CLI::App app("Work on the H8 camera's frame files without the window.", "kalun-frame");
     AddConvertCommand(app);
     AddSynthCommand(app);
+    AddScanCommand(app);
     app.require_subcommand(1);
     try {
         app.parse(argc, argv);

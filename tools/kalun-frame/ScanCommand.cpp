@@ -1,0 +1,229 @@
+#include "ScanCommand.h"
+
+#include <CLI/CLI.hpp>
+#include <QSaveFile>
+#include <QString>
+
+#include <unistd.h>
+
+#include <charconv>
+#include <cmath>
+#include <iostream>
+#include <memory>
+#include <vector>
+
+#include "FrameList.h"
+#include "OutputFile.h"
+#include "ScanFrames.h"
+#include "ScanReport.h"
+#include "ToolError.h"
+
+namespace {
+
+// Progress is shown on stderr for runs longer than this, when stderr is a
+// terminal and the report goes elsewhere.
+constexpr std::size_t ProgressAbove = 200;
+constexpr std::size_t ProgressSteps = 100;
+const std::string StandardOutput = "-";
+
+struct ScanCommandOptions {
+    std::vector<std::string> inputs;
+    std::string csv;
+    bool json = false;
+    double tolerance = DefaultTolerance;
+    std::string failOver;
+};
+
+// A report file written as the scan goes and put in place only when it
+// completes, so a failed run leaves an earlier report of that name whole.
+class ReportFile {
+public:
+    explicit ReportFile(const std::string& path)
+        : m_path(path), m_file(QString::fromLocal8Bit(path.data(), static_cast<qsizetype>(path.size())))
+    {
+        if (!m_file.open(QIODevice::WriteOnly))
+            Fail();
+    }
+
+    void Write(const std::string& text)
+    {
+        const auto size = static_cast<qint64>(text.size());
+        if (m_file.write(text.data(), size) != size)
+            Fail();
+    }
+
+    void Commit()
+    {
+        if (!m_file.commit())
+            Fail();
+    }
+
+private:
+    [[noreturn]] void Fail() const
+    {
+        throw ToolError("cannot write " + m_path + ": " + m_file.errorString().toStdString());
+    }
+
+    std::string m_path;
+    QSaveFile m_file;
+};
+
+// Hands each row to the chosen report forms as it comes.
+class ReportPrinter : public ScanSink {
+public:
+    ReportPrinter(const ScanCommandOptions& options, const std::vector<FrameSource>& sources);
+
+    void Row(const ScanRow& row) override;
+    void Finish(const ScanSummary& summary);
+
+private:
+    void ShowProgress();
+
+    const ScanCommandOptions& m_options;
+    bool m_table;
+    bool m_csvOut;
+    std::unique_ptr<ReportFile> m_csvFile;
+    std::size_t m_fileWidth;
+    std::size_t m_total;
+    std::size_t m_done = 0;
+    bool m_progress;
+};
+
+ReportPrinter::ReportPrinter(const ScanCommandOptions& options, const std::vector<FrameSource>& sources)
+    : m_options(options),
+      m_table(!options.json && options.csv != StandardOutput),
+      m_csvOut(options.csv == StandardOutput),
+      m_fileWidth(FileColumnWidth(sources)),
+      m_total(sources.size()),
+      m_progress(sources.size() > ProgressAbove && ::isatty(STDERR_FILENO) && !::isatty(STDOUT_FILENO))
+{
+    if (!options.csv.empty() && !m_csvOut)
+        m_csvFile = std::make_unique<ReportFile>(options.csv);
+    if (m_csvFile)
+        m_csvFile->Write(CsvHeader());
+    if (m_csvOut)
+        std::cout << CsvHeader();
+    if (m_table)
+        std::cout << TableHeader(m_fileWidth);
+}
+
+void ReportPrinter::Row(const ScanRow& row)
+{
+    if (m_table)
+        std::cout << TableLine(row, m_fileWidth);
+    if (m_options.json)
+        std::cout << JsonLine(row);
+    if (m_csvOut)
+        std::cout << CsvLine(row);
+    if (m_csvFile)
+        m_csvFile->Write(CsvLine(row));
+    ++m_done;
+    if (m_progress)
+        ShowProgress();
+}
+
+void ReportPrinter::ShowProgress()
+{
+    const std::size_t step = std::max<std::size_t>(1, m_total / ProgressSteps);
+    if (m_done % step != 0 && m_done != m_total)
+        return;
+    std::cerr << "\rscanned " << m_done << " of " << m_total << " frames" << std::flush;
+    if (m_done == m_total)
+        std::cerr << "\r" << std::string(40, ' ') << "\r" << std::flush;
+}
+
+void ReportPrinter::Finish(const ScanSummary& summary)
+{
+    if (m_options.json)
+        std::cout << JsonSummary(summary, m_options.tolerance);
+    else
+        (m_table ? std::cout : std::cerr) << SummaryText(summary, m_options.tolerance);
+    if (m_csvFile)
+        m_csvFile->Commit();
+    if (!std::cout.flush())
+        throw ToolError("cannot write the report to standard output");
+}
+
+void CheckOptions(const ScanCommandOptions& options)
+{
+    if (!std::isfinite(options.tolerance) || options.tolerance < 0)
+        throw ToolError("--tolerance wants a number of pixels, 0 or more", ExitBadArguments);
+    if (options.json && options.csv == StandardOutput)
+        throw ToolError("--json and --csv - both want standard output; give --csv a file", ExitBadArguments);
+    if (!options.failOver.empty() && !ParseRate(options.failOver))
+        throw ToolError("--fail-over wants a rate from 0 to 1 or a percentage such as 95%, not \"" +
+                            options.failOver + "\"",
+                        ExitBadArguments);
+}
+
+// The report file must not be one of the frames: it would replace it.
+void RefuseOverwritingFrames(const std::string& csv, const std::vector<FrameSource>& sources)
+{
+    if (csv.empty() || csv == StandardOutput)
+        return;
+    for (const FrameSource& source : sources)
+        if (source.error.empty())
+            RefuseOverwritingInput(source.path, csv);
+}
+
+// Unreadable frames fail the run (exit 1) after the whole report; below the
+// rate asked for, the run fails with ExitBelowAgreement.
+void Judge(const ScanSummary& summary, const ScanCommandOptions& options)
+{
+    const std::optional<double> rate = summary.AgreementRate();
+    std::string belowRate;
+    if (!options.failOver.empty() && (!rate || *rate < *ParseRate(options.failOver)))
+        belowRate = "agreement " + RateText(rate) + " is below --fail-over " + options.failOver;
+    if (summary.errors > 0) {
+        if (!belowRate.empty())
+            ReportError(belowRate);
+        throw ToolError(std::to_string(summary.errors) + " of " + std::to_string(summary.frames) +
+                        " frames could not be read (see the error rows)");
+    }
+    if (!belowRate.empty())
+        throw ToolError(belowRate, ExitBelowAgreement);
+}
+
+void RunScan(const ScanCommandOptions& options)
+{
+    CheckOptions(options);
+    const std::vector<FrameSource> sources = ListFrameSources(options.inputs);
+    RefuseOverwritingFrames(options.csv, sources);
+    ReportPrinter printer(options, sources);
+    const ScanSummary summary = ScanFrames(sources, ScanOptions{options.tolerance}, printer);
+    printer.Finish(summary);
+    Judge(summary, options);
+}
+
+}  // namespace
+
+std::optional<double> ParseRate(const std::string& text)
+{
+    const bool percent = text.ends_with('%');
+    const char* first = text.data();
+    const char* last = text.data() + text.size() - (percent ? 1 : 0);
+    double value = 0;
+    const auto [end, error] = std::from_chars(first, last, value);
+    if (error != std::errc() || end != last || first == last)
+        return std::nullopt;
+    if (percent)
+        value /= 100;
+    if (!(value >= 0 && value <= 1))
+        return std::nullopt;
+    return value;
+}
+
+void AddScanCommand(CLI::App& app)
+{
+    auto options = std::make_shared<ScanCommandOptions>();
+    CLI::App* command = app.add_subcommand("scan", "run the detector over many frames and compare with their circles");
+    command->add_option("DIR|FRAME", options->inputs, "folders (their kalun<N>.bin by number) and frame files")
+        ->required();
+    command->add_option("--csv", options->csv, "also write the rows as CSV to FILE (- for standard output)");
+    command->add_flag("--json", options->json, "print JSON lines instead of the table");
+    command->add_option("--tolerance", options->tolerance, "pixels within which centres and radii agree")
+        ->capture_default_str();
+    command->add_option("--fail-over", options->failOver,
+                        "exit 3 when agreement is below RATE (0..1 or a percentage, e.g. 95%)");
+    command->callback([options] { RunScan(*options); });
+}

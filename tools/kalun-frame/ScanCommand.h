@@ -1,0 +1,18 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace CLI {
+class App;
+}
+
+// Exit code of scan when the agreement rate falls below --fail-over.
+inline constexpr int ExitBelowAgreement = 3;
+
+// The rate --fail-over takes: a fraction from 0 to 1 ("0.95") or a
+// percentage ("95%"); none for anything else.
+std::optional<double> ParseRate(const std::string& text);
+
+// kalun-frame scan DIR|FRAME... [--csv FILE] [--json] [--tolerance PX] [--fail-over RATE]
+void AddScanCommand(CLI::App& app);
