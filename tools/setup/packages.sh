@@ -12,6 +12,7 @@ TEST_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libyuv-dev libopencv-dev
     xvfb xauth xdotool x11-utils
+    clang libclang-rt-14-dev llvm
 )
 # What the viewer wants at run time on top.
 RUN_PACKAGES=(fonts-ipafont-gothic qt6-wayland)
