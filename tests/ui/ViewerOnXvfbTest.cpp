@@ -3,11 +3,8 @@
 // from the screen and its pictures compared pixel for pixel with what the
 // conversion and the detector draw.
 
-#include <QGuiApplication>
 #include <QImage>
-#include <QPixmap>
 #include <QProcess>
-#include <QScreen>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -15,7 +12,6 @@
 
 #include <chrono>
 #include <functional>
-#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -81,6 +77,14 @@ private:
     QString m_display;
 };
 
+// A later setting of a sanitizer option overrides an earlier one.
+void AppendSanitizerOption(QProcessEnvironment& environment, const char* variable, const QString& option)
+{
+    const QString name = QString::fromLatin1(variable);
+    const QString options = environment.value(name);
+    environment.insert(name, options.isEmpty() ? option : options + QLatin1Char(':') + option);
+}
+
 QProcessEnvironment XcbEnvironment(const QString& display)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -88,18 +92,49 @@ QProcessEnvironment XcbEnvironment(const QString& display)
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     for (const char* name : {"WAYLAND_DISPLAY", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS"})
         environment.remove(QString::fromLatin1(name));
+    // Only a sanitizer build of the viewer reads these. libxkbcommon-x11 hands
+    // strndup a bounded name without a NUL, which the strict string check
+    // reports although strndup never reads past the bound; and Qt's D-Bus
+    // thread leaves a libdbus buffer behind at exit.
+    AppendSanitizerOption(environment, "ASAN_OPTIONS", QStringLiteral("strict_string_checks=0"));
+    AppendSanitizerOption(environment, "LSAN_OPTIONS", QStringLiteral("suppressions=" VIEWER_LEAKS_PATH));
     return environment;
 }
 
-// Runs xdotool with `arguments` and gives its output, or nothing on failure.
-std::optional<QString> Xdotool(const QString& display, const QStringList& arguments)
+struct ClientRun {
+    bool ok = false;
+    QByteArray output;
+    QByteArray error;
+};
+
+// Runs an X client to its end; ok when it exited with 0.
+ClientRun RunClient(const QString& display, const QString& program, const QStringList& arguments)
 {
-    QProcess xdotool;
-    xdotool.setProcessEnvironment(XcbEnvironment(display));
-    xdotool.start(QStringLiteral("xdotool"), arguments);
-    if (!xdotool.waitForFinished(5000) || xdotool.exitStatus() != QProcess::NormalExit || xdotool.exitCode() != 0)
-        return std::nullopt;
-    return QString::fromLocal8Bit(xdotool.readAllStandardOutput()).trimmed();
+    QProcess client;
+    client.setProcessEnvironment(XcbEnvironment(display));
+    client.start(program, arguments);
+    const bool finished = client.waitForFinished(5000);
+    return ClientRun{finished && client.exitStatus() == QProcess::NormalExit && client.exitCode() == 0,
+                     client.readAllStandardOutput(), client.readAllStandardError()};
+}
+
+ClientRun Xdotool(const QString& display, const QStringList& arguments)
+{
+    return RunClient(display, QStringLiteral("xdotool"), arguments);
+}
+
+// The window's client area as the X server shows it, read by ImageMagick's
+// import as raw 8-bit RGB; a null image when that fails.
+QImage GrabWindow(const QString& display, const QString& window)
+{
+    const auto rgb =
+        RunClient(display, QStringLiteral("import"), {"-silent", "-window", window, "-depth", "8", "rgb:-"});
+    const qsizetype lineBytes = 3 * ClientSize.width();
+    if (!rgb.ok || rgb.output.size() != lineBytes * ClientSize.height())
+        return {};
+    return QImage(reinterpret_cast<const uchar*>(rgb.output.constData()), ClientSize.width(), ClientSize.height(),
+                  lineBytes, QImage::Format_RGB888)
+        .copy();
 }
 
 const ControlDefinition& Control(std::string_view name)
@@ -121,11 +156,14 @@ QRect DrawingArea(std::string_view picture)
     return Control(picture).PixelRect().adjusted(border, border, -border, -border);
 }
 
-// A picture's pixels as GetPictureBits gives them, from a grab of the window.
+// A picture's pixels as GetPictureBits gives them, from a grab of the window;
+// none when the grab failed.
 std::vector<PixelQuad> GrabbedPicture(const QImage& window, std::string_view picture)
 {
     const QRect area = DrawingArea(picture);
     std::vector<PixelQuad> pixels;
+    if (window.size() != ClientSize)
+        return pixels;
     for (int y = area.bottom(); y >= area.top(); --y)
         for (int x = area.left(); x <= area.right(); ++x) {
             const QRgb rgb = window.pixel(x, y);
@@ -167,11 +205,12 @@ FrameData TestFrame()
 
 TEST(ViewerOnXvfb, LoadAndCogShowTheFrameAndTheDetectorsDrawing)
 {
-    for (const char* tool : {"Xvfb", "xdotool"})
+    for (const char* tool : {"Xvfb", "xdotool", "import"})
         ASSERT_FALSE(QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
             << tool << " is missing: the test packages provide it";
     const XvfbServer server;
-    ASSERT_FALSE(server.Display().isEmpty()) << "Xvfb did not start";
+    const QString& display = server.Display();
+    ASSERT_FALSE(display.isEmpty()) << "Xvfb did not start";
 
     const testframes::TempDir folder;
     const FrameData frame = TestFrame();
@@ -179,58 +218,47 @@ TEST(ViewerOnXvfb, LoadAndCogShowTheFrameAndTheDetectorsDrawing)
     const ExpectedPictures expected = Expect(frame);
 
     QProcess viewer;
-    viewer.setProcessEnvironment(XcbEnvironment(server.Display()));
+    viewer.setProcessEnvironment(XcbEnvironment(display));
     viewer.setWorkingDirectory(QString::fromStdString(folder.Path().string()));
     viewer.start(QStringLiteral(KALUN_COG_PATH), {});
     ASSERT_TRUE(viewer.waitForStarted(5000));
 
     QString window;
     const QStringList search{"search", "--onlyvisible", "--name", QString::fromUtf8(FormMainCaption.data())};
-    ASSERT_TRUE(WaitFor([&] {
-        const auto found = Xdotool(server.Display(), search);
-        window = found ? found->section(QLatin1Char('\n'), 0, 0) : QString();
-        return !window.isEmpty();
-    })) << "kalun-cog showed no window";
-
-    // This process reads the screen through the same X server.
-    qputenv("DISPLAY", server.Display().toLocal8Bit());
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    int argc = 1;
-    char name[] = "ui_xvfb_tests";
-    char* argv[] = {name, nullptr};
-    {
-        const QGuiApplication screenReader(argc, argv);
-        const auto grab = [&] {
-            return QGuiApplication::primaryScreen()
-                ->grabWindow(window.toULongLong())
-                .toImage()
-                .convertToFormat(QImage::Format_RGB32);
-        };
-        const auto click = [&](std::string_view button) {
-            const QPoint at = Centre(button);
-            ASSERT_TRUE(Xdotool(server.Display(), {"mousemove", "--window", window, QString::number(at.x()),
-                                                   QString::number(at.y()), "click", "1"}));
-        };
-        ASSERT_EQ(grab().size(), ClientSize);
-
-        click("CommandLoad");
-        EXPECT_TRUE(WaitFor([&] { return GrabbedPicture(grab(), "PictureKalun") == expected.loaded; }))
-            << "PictureKalun does not show the converted frame";
-        EXPECT_EQ(GrabbedPicture(grab(), "PictureCog"), expected.loaded);
-
-        click("CommandCog");
-        EXPECT_TRUE(WaitFor([&] { return GrabbedPicture(grab(), "PictureCog") == expected.cog; }))
-            << "PictureCog does not show the frame with the detector's marks";
-        const QImage shown = grab();
-        EXPECT_EQ(GrabbedPicture(shown, "PictureKalun"), expected.loaded);
-        EXPECT_EQ(GrabbedPicture(shown, "PictureSumX"), expected.sumX);
-        EXPECT_EQ(GrabbedPicture(shown, "PictureSumY"), expected.sumY);
-
-        click("CommandExit");
+    const bool shown = WaitFor([&] {
+        const auto found = Xdotool(display, search);
+        window = found.ok ? QString::fromLatin1(found.output).section(QLatin1Char('\n'), 0, 0).trimmed() : QString();
+        return !window.isEmpty() || viewer.state() == QProcess::NotRunning;
+    });
+    if (!shown || window.isEmpty()) {
+        Stop(viewer);
+        FAIL() << "kalun-cog showed no window: " << viewer.readAllStandardError().toStdString();
     }
+    const auto click = [&](std::string_view button) {
+        const QPoint at = Centre(button);
+        const ClientRun run = Xdotool(
+            display, {"mousemove", "--window", window, QString::number(at.x()), QString::number(at.y()), "click", "1"});
+        EXPECT_TRUE(run.ok) << "clicking " << button << ": " << run.error.toStdString();
+    };
+    const auto picture = [&](std::string_view name) { return GrabbedPicture(GrabWindow(display, window), name); };
+
+    click("CommandLoad");
+    EXPECT_TRUE(WaitFor([&] { return picture("PictureKalun") == expected.loaded; }))
+        << "PictureKalun does not show the converted frame";
+    EXPECT_EQ(picture("PictureCog"), expected.loaded);
+
+    click("CommandCog");
+    EXPECT_TRUE(WaitFor([&] { return picture("PictureCog") == expected.cog; }))
+        << "PictureCog does not show the frame with the detector's marks";
+    const QImage afterCog = GrabWindow(display, window);
+    EXPECT_EQ(GrabbedPicture(afterCog, "PictureKalun"), expected.loaded);
+    EXPECT_EQ(GrabbedPicture(afterCog, "PictureSumX"), expected.sumX);
+    EXPECT_EQ(GrabbedPicture(afterCog, "PictureSumY"), expected.sumY);
+
+    click("CommandExit");
     EXPECT_TRUE(viewer.waitForFinished(5000)) << "Exit did not end the program";
     EXPECT_EQ(viewer.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(viewer.exitCode(), 0);
+    EXPECT_EQ(viewer.exitCode(), 0) << viewer.readAllStandardError().toStdString();
     Stop(viewer);
 }
 
