@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QString>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "TestFrames.h"
+#include "ToolError.h"
+#include "ToolRunner.h"
+
+namespace {
+
+using testframes::Bytes;
+using testframes::TempDir;
+using toolrunner::RunKalunFrame;
+
+struct ErrorCase {
+    std::vector<std::string> arguments;
+    int exitCode;
+    std::string message;  // the start of the one line on stderr
+};
+
+TEST(CommandLineErrors, EachFailureIsOneLineAndANonZeroExit)
+{
+    const TempDir dir;
+    dir.Write("f.bin", Bytes(FrameData{}));
+    std::filesystem::create_directory(dir.Path() / "folder");
+    const ErrorCase cases[] = {
+        {{"convert", "missing.bin", "out.png"}, ExitFailure,
+         "kalun-frame: cannot read frame missing.bin: No such file or directory"},
+        {{"convert", "folder", "out.png"}, ExitFailure, "kalun-frame: cannot read frame folder: Is a directory"},
+        {{"convert", "f.bin", "no-such-folder/out.png"}, ExitFailure,
+         "kalun-frame: cannot write no-such-folder/out.png: "},
+        {{"convert", "f.bin", "out.gif"}, ExitBadArguments, "kalun-frame: out.gif: unknown picture type \".gif\""},
+        {{"convert", "f.bin", "f.bin"}, ExitBadArguments, "kalun-frame: f.bin: unknown picture type"},
+        {{"convert", "f.bin", "out.png", "--scale", "0"}, ExitBadArguments, "kalun-frame: --scale: "},
+        {{"convert", "f.bin", "out.png", "--scale", "33"}, ExitBadArguments, "kalun-frame: --scale: "},
+        {{"evidence", "f.bin", "out.png", "--scale", "x"}, ExitBadArguments, "kalun-frame: --scale: "},
+        {{"info", "f.bin", "--at", "96,0"}, ExitBadArguments, "kalun-frame: --at 96,0: expected X,Y"},
+        {{"info", "f.bin", "--at", "3"}, ExitBadArguments, "kalun-frame: --at 3: expected X,Y"},
+        {{"info", "missing.bin"}, ExitFailure, "kalun-frame: cannot read frame missing.bin"},
+        {{"import", "f.bin", "out.bin"}, ExitFailure, "kalun-frame: cannot read picture f.bin: "},
+        {{"import", "missing.png", "out.bin"}, ExitFailure, "kalun-frame: cannot read picture missing.png: "},
+        {{"import", "f.bin", "out.bin", "--circle", "1,2"}, ExitBadArguments, "kalun-frame: --circle 1,2: expected"},
+        {{"import", "f.bin", "out.bin", "--circle", "1,2,256"}, ExitBadArguments, "kalun-frame: --circle 1,2,256"},
+        {{"cog"}, ExitBadArguments, "kalun-frame: FRAME is required"},
+        {{"frob"}, ExitBadArguments, "kalun-frame: unknown command \"frob\"; the commands are convert, cog"},
+        {{}, ExitBadArguments, "kalun-frame: A subcommand is required"},
+    };
+    for (const ErrorCase& c : cases) {
+        std::string shown;
+        for (const std::string& word : c.arguments)
+            shown += word + " ";
+        SCOPED_TRACE(shown);
+        const auto run = RunKalunFrame(c.arguments, dir.Path());
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_EQ(run.err.rfind(c.message, 0), 0U) << run.err;
+        EXPECT_EQ(run.ErrorLines(), 1) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+    // Nothing was written by any of them.
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "out.png"));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "out.bin"));
+}
+
+TEST(CommandLineErrors, AFailedWriteLeavesTheEarlierFileWhole)
+{
+    const TempDir dir;
+    dir.Write("f.bin", Bytes(FrameData{}));
+    const std::vector<std::uint8_t> earlier{1, 2, 3};
+    dir.Write("keep.png", earlier);
+    // The folder cannot take the temporary file the write goes through.
+    std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    const auto run = RunKalunFrame({"convert", "f.bin", "keep.png"}, dir.Path());
+    std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_all);
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes into read-only folders";
+    EXPECT_EQ(run.exitCode, ExitFailure);
+    EXPECT_EQ(toolrunner::ReadText(dir.Path() / "keep.png"), std::string("\x01\x02\x03"));
+}
+
+TEST(CommandLineErrors, OutputNamingTheInputIsRefused)
+{
+    const TempDir dir;
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(qRgb(1, 2, 3));
+    ASSERT_TRUE(picture.save(QString::fromStdString((dir.Path() / "in.png").string())));
+    const auto before = toolrunner::ReadText(dir.Path() / "in.png");
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"import", "in.png", "./in.png"}, {"convert", "in.png", "in.png"}}) {
+        const auto run = RunKalunFrame(arguments, dir.Path());
+        EXPECT_EQ(run.exitCode, ExitBadArguments);
+        EXPECT_EQ(run.err, "kalun-frame: " + arguments[2] + " is the input file; choose another output\n");
+    }
+    EXPECT_EQ(toolrunner::ReadText(dir.Path() / "in.png"), before);
+}
+
+}  // namespace

@@ -1,0 +1,158 @@
+#include "ImportCommand.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "ColourInverse.h"
+#include "ConvertCommand.h"
+#include "ConvertFrame.h"
+#include "FrameFile.h"
+#include "TestFrames.h"
+#include "ToolError.h"
+#include "ToolRunner.h"
+
+namespace {
+
+using testframes::TempDir;
+using toolrunner::RunKalunFrame;
+
+// The last pixel of a row takes its U from the first byte of the next row (on
+// the last row from the trailer's circle X), not from anything import wrote
+// for it, so the comparisons leave that column out.
+constexpr int ComparedColumns = FrameWidth - 1;
+
+// Largest and mean absolute difference over all channels of the compared pixels.
+struct Difference {
+    int largest = 0;
+    double mean = 0.0;
+};
+
+Difference Compare(const QImage& expected, const QImage& actual)
+{
+    Difference difference;
+    long total = 0;
+    for (int y = 0; y < FrameHeight; ++y) {
+        for (int x = 0; x < ComparedColumns; ++x) {
+            const QRgb a = expected.pixel(x, y);
+            const QRgb b = actual.pixel(x, y);
+            for (const int channel : {std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                      std::abs(qBlue(a) - qBlue(b))}) {
+                difference.largest = std::max(difference.largest, channel);
+                total += channel;
+            }
+        }
+    }
+    difference.mean = static_cast<double>(total) / (3.0 * ComparedColumns * FrameHeight);
+    return difference;
+}
+
+QImage RoundTrip(const QImage& picture)
+{
+    return ConvertedImage(ImportPicture(picture, Circle{}), false);
+}
+
+QImage Filled(QRgb colour, int width = FrameWidth, int height = FrameHeight)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+// Whether the exact Y, U, V of a colour lie inside the bytes, i.e. a frame can hold it.
+bool FrameCanHold(int red, int green, int blue)
+{
+    const YuvColour yuv = InverseColour(red, green, blue);
+    const auto inside = [](double value) { return value >= 0.0 && value <= 255.0; };
+    return inside(yuv.Y) && inside(yuv.U) && inside(yuv.V);
+}
+
+TEST(ImportCommand, InverseColourUndoesTheConversionFormula)
+{
+    const YuvColour yuv = InverseColour(0, 139, 0);
+    // The all-zero frame's colour comes from Y 0, U 0, V 0 only up to the floor.
+    const PixelQuad back = ConvertPixel(static_cast<std::uint8_t>(std::nearbyint(std::max(yuv.Y, 0.0))),
+                                        static_cast<std::uint8_t>(std::nearbyint(std::max(yuv.U, 0.0))),
+                                        static_cast<std::uint8_t>(std::nearbyint(std::max(yuv.V, 0.0))));
+    EXPECT_EQ(back.Green, 139);
+    // Exactness of the solved system: forward again without rounding.
+    for (const auto& [r, g, b] : {std::array{255, 0, 0}, std::array{10, 200, 30}, std::array{90, 90, 240}}) {
+        const YuvColour c = InverseColour(r, g, b);
+        const double u = c.U - 128.0;
+        const double v = c.V - 128.0;
+        EXPECT_NEAR(1.4 * v + c.Y, r, 1e-9);
+        EXPECT_NEAR(1.02 * c.Y - 0.75 * v - 0.336 * u, g, 1e-9);
+        EXPECT_NEAR(1.77 * u + c.Y, b, 1e-9);
+    }
+}
+
+// A flat colour loses only to rounding Y, U, V (half a level each, so at most
+// 1.02 x 0.5 + 0.75 x 0.5 + 0.336 x 0.5 < 1.1 in green, 1.2 in red, 1.4 in
+// blue) and to the conversion's floor (up to one level more): 2 at most.
+TEST(ImportCommand, FlatColoursComeBackWithinTwoLevels)
+{
+    constexpr int Step = 34;
+    int tried = 0;
+    for (int r = 0; r <= 255; r += Step) {
+        for (int g = 0; g <= 255; g += Step) {
+            for (int b = 0; b <= 255; b += Step) {
+                if (!FrameCanHold(r, g, b))
+                    continue;
+                const QImage picture = Filled(qRgb(r, g, b));
+                ASSERT_LE(Compare(picture, RoundTrip(picture)).largest, 2) << r << "," << g << "," << b;
+                ++tried;
+            }
+        }
+    }
+    EXPECT_GT(tried, 100);
+}
+
+// Smooth pictures add what chroma sharing costs: a group's two pixels share
+// one U and V, and the odd pixel reads U from the next group, so its chroma
+// comes from up to a pixel and a half away; with slopes of at most 2 levels a
+// pixel that adds up to about 2 levels (measured: largest 3, mean 0.75).
+TEST(ImportCommand, SmoothPicturesComeBackClose)
+{
+    QImage picture(FrameWidth, FrameHeight, QImage::Format_RGB32);
+    for (int y = 0; y < FrameHeight; ++y) {
+        for (int x = 0; x < FrameWidth; ++x)
+            picture.setPixel(x, y, qRgb(60 + x, 70 + 2 * y, 180 - x / 2 - y / 2));
+    }
+    const Difference difference = Compare(picture, RoundTrip(picture));
+    EXPECT_LE(difference.largest, 4);
+    EXPECT_LE(difference.mean, 1.0);
+}
+
+TEST(ImportCommand, PngAndJpegBecomeFramesWithTheGivenCircle)
+{
+    const TempDir dir;
+    // Twice the frame's size: import scales it down to 96 x 72.
+    const QImage picture = Filled(qRgb(200, 120, 40), 2 * FrameWidth, 2 * FrameHeight);
+    ASSERT_TRUE(picture.save(QString::fromStdString((dir.Path() / "in.png").string())));
+    ASSERT_TRUE(picture.save(QString::fromStdString((dir.Path() / "in.jpg").string()), "jpeg", 100));
+    struct Case {
+        std::vector<std::string> arguments;
+        Circle circle;
+    };
+    const Case cases[] = {
+        {{"import", "in.png", "out.bin", "--circle", "48,36,10"}, {48, 36, 10}},
+        {{"import", "in.jpg", "out.bin"}, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments[1]);
+        const auto run = RunKalunFrame(c.arguments, dir.Path());
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        FrameData frame{};
+        const FrameReadResult read = ReadFrame((dir.Path() / "out.bin").string(), frame);
+        ASSERT_TRUE(read.ok);
+        EXPECT_EQ(read.bytesRead, FrameBytes);
+        EXPECT_EQ(StoredCircle(frame), c.circle);
+        EXPECT_LE(Compare(Filled(qRgb(200, 120, 40)), ConvertedImage(frame, false)).largest, 2);
+    }
+}
+
+}  // namespace

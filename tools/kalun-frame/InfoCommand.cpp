@@ -1,0 +1,84 @@
+#include "InfoCommand.h"
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+#include <memory>
+
+#include "CommandArguments.h"
+#include "ToolError.h"
+
+namespace {
+
+struct InfoOptions {
+    std::string frame;
+    std::string at;
+    CLI::Option* atOption = nullptr;
+};
+
+constexpr NumberRange PositionRanges[] = {{0, FrameWidth - 1}, {0, FrameHeight - 1}};
+
+std::string SizeText(const LoadedFrame& loaded)
+{
+    const std::string bytes = std::to_string(loaded.fileBytes) + " bytes";
+    switch (loaded.length) {
+    case FrameLength::Short:
+        return bytes + " (short: the missing " + std::to_string(FrameBytes - loaded.fileBytes) + " bytes read as 0)";
+    case FrameLength::Long:
+        return bytes + " (long: the bytes past " + std::to_string(FrameBytes) + " are ignored)";
+    case FrameLength::Complete:
+        break;
+    }
+    return bytes + " (complete)";
+}
+
+void RunInfo(const InfoOptions& options)
+{
+    std::optional<PixelPosition> at;
+    if (options.atOption->count() > 0)
+        at = ParsePixelPosition(options.at);
+    const LoadedFrame loaded = LoadFrame(options.frame);
+    std::cout << InfoText(options.frame, loaded, at);
+}
+
+}  // namespace
+
+PixelPosition ParsePixelPosition(const std::string& text)
+{
+    const std::vector<int> xy = ParseNumberList(text, PositionRanges, "--at", "X,Y with X 0..95 and Y 0..71");
+    return PixelPosition{xy[0], xy[1]};
+}
+
+PixelReadout ReadoutAt(const FrameData& frame, PixelPosition position)
+{
+    const std::optional<PixelReadout> readout = ReadPixel(frame, position.x, position.y);
+    if (!readout)
+        throw ToolError("--at " + std::to_string(position.x) + "," + std::to_string(position.y) +
+                            ": outside the 96 x 72 image",
+                        ExitBadArguments);
+    return *readout;
+}
+
+std::string InfoText(const std::string& path, const LoadedFrame& loaded, std::optional<PixelPosition> at)
+{
+    const Circle circle = StoredCircle(loaded.frame);
+    std::string text = "file    " + path + "\n";
+    text += "size    " + SizeText(loaded) + "\n";
+    text += "circle  X " + std::to_string(circle.X) + " Y " + std::to_string(circle.Y) + " R " +
+            std::to_string(circle.R) + "\n";
+    if (at) {
+        const PixelReadout readout = ReadoutAt(loaded.frame, *at);
+        text += "pixel   " + std::to_string(at->x) + "," + std::to_string(at->y) + ": Y " + std::to_string(readout.Y) +
+                " U " + std::to_string(readout.U) + " V " + std::to_string(readout.V) + "\n";
+    }
+    return text;
+}
+
+void AddInfoCommand(CLI::App& app)
+{
+    auto options = std::make_shared<InfoOptions>();
+    CLI::App* command = app.add_subcommand("info", "a frame's size, stored circle and the readout of one pixel");
+    command->add_option("FRAME", options->frame, "frame file")->required();
+    options->atOption = command->add_option("--at", options->at, "X,Y: show the pixel's Y, U, V bytes as the window's readout does");
+    command->callback([options] { RunInfo(*options); });
+}
