@@ -31,7 +31,7 @@ struct ScanCommandOptions {
     std::string csv;
     bool json = false;
     double tolerance = DefaultTolerance;
-    std::string failOver;
+    std::optional<std::string> failOver;
 };
 
 // A report file written as the scan goes and put in place only when it
@@ -150,9 +150,9 @@ void CheckOptions(const ScanCommandOptions& options)
         throw ToolError("--tolerance wants a number of pixels, 0 or more", ExitBadArguments);
     if (options.json && options.csv == StandardOutput)
         throw ToolError("--json and --csv - both want standard output; give --csv a file", ExitBadArguments);
-    if (!options.failOver.empty() && !ParseRate(options.failOver))
+    if (options.failOver && !ParseRate(*options.failOver))
         throw ToolError("--fail-over wants a rate from 0 to 1 or a percentage such as 95%, not \"" +
-                            options.failOver + "\"",
+                            *options.failOver + "\"",
                         ExitBadArguments);
 }
 
@@ -172,8 +172,8 @@ void Judge(const ScanSummary& summary, const ScanCommandOptions& options)
 {
     const std::optional<double> rate = summary.AgreementRate();
     std::string belowRate;
-    if (!options.failOver.empty() && (!rate || *rate < *ParseRate(options.failOver)))
-        belowRate = "agreement " + RateText(rate) + " is below --fail-over " + options.failOver;
+    if (options.failOver && (!rate || *rate < *ParseRate(*options.failOver)))
+        belowRate = "agreement " + RateText(rate) + " is below --fail-over " + *options.failOver;
     if (summary.errors > 0) {
         if (!belowRate.empty())
             ReportError(belowRate);

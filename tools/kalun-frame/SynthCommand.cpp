@@ -2,15 +2,17 @@
 
 #include <CLI/CLI.hpp>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <memory>
-#include <span>
 #include <string>
 #include <system_error>
 
-#include "OutputFile.h"
 #include "SynthScene.h"
 #include "ToolError.h"
 
@@ -31,6 +33,49 @@ std::string FormatLayout(int number, const SynthScene& scene)
     return line + scene.detail;
 }
 
+[[noreturn]] void CannotWrite(const std::string& path, int errorNumber)
+{
+    throw ToolError("cannot write " + path + ": " + std::generic_category().message(errorNumber));
+}
+
+// 0 when every byte went out, else the errno of the failure.
+int WriteAll(int fd, const FrameData& frame)
+{
+    std::size_t written = 0;
+    while (written < frame.size()) {
+        const ssize_t got = ::write(fd, frame.data() + written, frame.size() - written);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return errno;
+        written += static_cast<std::size_t>(got);
+    }
+    return 0;
+}
+
+// Writes the frame under a temporary name and renames it over `path`, so a
+// failed or interrupted run never leaves a partial frame under a frame's name.
+// Unlike SaveBytes it does not wait for the disk at every file: a set is
+// thousands of small files that the seed makes again. The temporary name is
+// created afresh (never through a link) and removed on failure.
+void WriteFrameFile(const std::filesystem::path& path, const FrameData& frame)
+{
+    const std::string target = path.string();
+    const std::string temporary = target + ".partial-" + std::to_string(::getpid());
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0)
+        CannotWrite(target, errno);
+    int failure = WriteAll(fd, frame);
+    if (::close(fd) != 0 && failure == 0)
+        failure = errno;
+    if (failure == 0 && ::rename(temporary.c_str(), target.c_str()) != 0)
+        failure = errno;
+    if (failure != 0) {
+        ::unlink(temporary.c_str());
+        CannotWrite(target, failure);
+    }
+}
+
 void MakeFolder(const std::filesystem::path& folder)
 {
     std::error_code error;
@@ -47,7 +92,7 @@ void RunSynth(const SynthOptions& options)
     MakeFolder(folder);
     for (int number = 1; number <= options.count; ++number) {
         const SynthScene scene = MakeScene(options.seed, number);
-        SaveBytes((folder / SynthFileName(number)).string(), std::span<const std::uint8_t>(scene.frame));
+        WriteFrameFile(folder / SynthFileName(number), scene.frame);
         if (options.layout)
             std::cout << FormatLayout(number, scene) << '\n';
     }
