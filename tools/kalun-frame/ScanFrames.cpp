@@ -6,9 +6,9 @@
 
 namespace {
 
-// The detector with the window's three pictures, kept from frame to frame:
-// FindCog clears the plots itself, and its result does not depend on what the
-// mark picture held before.
+// The detector, kept from frame to frame, with pictures of no area: a scan
+// wants only the numbers, and FindCog's result never depends on what it draws
+// (points outside a picture are dropped), so marking and plotting cost nothing.
 class FrameScanner {
 public:
     ScanRow Scan(const FrameSource& source, double tolerance);
@@ -17,9 +17,9 @@ private:
     static std::string LengthNote(const LoadedFrame& loaded);
 
     Cog06 m_detector;
-    PictureSurface m_pictureCog{FrameWidth, FrameHeight};
-    PictureSurface m_pictureSumX{ColumnPlotWidth, ColumnPlotHeight};
-    PictureSurface m_pictureSumY{RowPlotWidth, RowPlotHeight};
+    PictureSurface m_pictureCog{0, 0};
+    PictureSurface m_pictureSumX{0, 0};
+    PictureSurface m_pictureSumY{0, 0};
 };
 
 ScanRow FrameScanner::Scan(const FrameSource& source, double tolerance)
