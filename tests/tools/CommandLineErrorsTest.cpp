@@ -70,6 +70,8 @@ TEST(CommandLineErrors, EachFailureIsOneLineAndANonZeroExit)
 
 TEST(CommandLineErrors, AFailedWriteLeavesTheEarlierFileWhole)
 {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes into read-only folders";
     const TempDir dir;
     dir.Write("f.bin", Bytes(FrameData{}));
     const std::vector<std::uint8_t> earlier{1, 2, 3};
@@ -78,8 +80,6 @@ TEST(CommandLineErrors, AFailedWriteLeavesTheEarlierFileWhole)
     std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     const auto run = RunKalunFrame({"convert", "f.bin", "keep.png"}, dir.Path());
     std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_all);
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
     EXPECT_EQ(run.exitCode, ExitFailure);
     EXPECT_EQ(toolrunner::ReadText(dir.Path() / "keep.png"), std::string("\x01\x02\x03"));
 }

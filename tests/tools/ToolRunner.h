@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "TestFrames.h"
@@ -49,6 +50,18 @@ inline std::string ReadText(const std::filesystem::path& path)
     return text.str();
 }
 
+// This process's environment without DISPLAY, null-terminated for posix_spawn.
+inline std::vector<char*> EnvironmentWithoutDisplay()
+{
+    std::vector<char*> env;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        if (!std::string_view(*entry).starts_with("DISPLAY="))
+            env.push_back(*entry);
+    }
+    env.push_back(nullptr);
+    return env;
+}
+
 // Runs kalun-frame with `arguments` in the folder `workDir`, without DISPLAY,
 // stdout and stderr captured; no shell is involved.
 inline ToolRun RunKalunFrame(const std::vector<std::string>& arguments, const std::filesystem::path& workDir)
@@ -68,12 +81,7 @@ inline ToolRun RunKalunFrame(const std::vector<std::string>& arguments, const st
     for (std::string& word : words)
         argv.push_back(word.data());
     argv.push_back(nullptr);
-    std::vector<char*> env;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        if (std::string_view(*entry).rfind("DISPLAY=", 0) != 0)
-            env.push_back(*entry);
-    }
-    env.push_back(nullptr);
+    std::vector<char*> env = EnvironmentWithoutDisplay();
 
     ToolRun run;
     pid_t pid = 0;
