@@ -268,7 +268,7 @@ TEST(ScanCommand, UnreadableFramesAreCountedAndTheRunGoesOn)
     EXPECT_EQ(lines[5], "frames 4: 2 read, 2 unreadable");
 }
 
-TEST(ScanCommand, FailOverGatesOnTheAgreementRate)
+TEST(ScanCommand, FailOverGatesOnTheAgreementRateAndBadOptionsAreRefused)
 {
     const TempDir dir;
     dir.Write("kalun1.bin", Bytes(BallWithTrailer({25, 34, 5})));
@@ -279,10 +279,17 @@ TEST(ScanCommand, FailOverGatesOnTheAgreementRate)
     const auto below = RunKalunFrame({"scan", ".", "--fail-over", "60%"}, dir.Path());
     EXPECT_EQ(below.exitCode, ExitBelowAgreement);
     EXPECT_EQ(below.err, "kalun-frame: agreement 50.0% is below --fail-over 60%\n");
-    for (const char* bad : {"abc", "1.5", "-0.1", "nan", ""}) {
-        const auto run = RunKalunFrame({"scan", ".", "--fail-over", bad}, dir.Path());
-        EXPECT_EQ(run.exitCode, ExitBadArguments) << bad;
+    const std::vector<std::vector<std::string>> badOptions{
+        {"--fail-over", "abc"}, {"--fail-over", "1.5"},   {"--fail-over", "-0.1"},   {"--fail-over", "nan"},
+        {"--fail-over", ""},    {"--tolerance", "-1"},    {"--tolerance", "nan"},    {"--json", "--csv", "-"},
+    };
+    for (const auto& options : badOptions) {
+        std::vector<std::string> arguments{"scan", "."};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        const auto run = RunKalunFrame(arguments, dir.Path());
+        EXPECT_EQ(run.exitCode, ExitBadArguments) << options.front() << " " << options.back();
         EXPECT_EQ(run.ErrorLines(), 1) << run.err;
+        EXPECT_EQ(run.out, "") << options.front() << " " << options.back();
     }
     EXPECT_EQ(ParseRate("95%"), 0.95);
     EXPECT_EQ(ParseRate("0"), 0.0);
