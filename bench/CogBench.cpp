@@ -79,7 +79,8 @@ private:
 // Whether the pipeline counted what FindCog counts, so both did the same work.
 bool SameCounts(const OpenCvCog& pipeline, const FrameData& frame)
 {
-    PictureSurface marks(FrameWidth, FrameHeight), columnPlot(FrameWidth, PlotBreadth), rowPlot(PlotBreadth, FrameHeight);
+    PictureSurface marks(FrameWidth, FrameHeight), columnPlot(FrameWidth, PlotBreadth),
+        rowPlot(PlotBreadth, FrameHeight);
     Cog06 cog;
     std::uint8_t cogX = 0, cogY = 0, cogR = 0;
     cog.FindCog(frame, FrameWidth, FrameHeight, cogX, cogY, cogR, marks, columnPlot, rowPlot);

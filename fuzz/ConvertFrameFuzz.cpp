@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         variant.convert(frame, pixels);
         for (int y = 0; y < FrameHeight; ++y)
             for (int x = 0; x < FrameWidth; ++x)
-                if (pixels[PixelIndex(x, y)] != ConvertPixel(frame[LumaOffset(x, y)], frame[UOffset(x, y)], frame[VOffset(x, y)]))
+                if (pixels[PixelIndex(x, y)] !=
+                    ConvertPixel(frame[LumaOffset(x, y)], frame[UOffset(x, y)], frame[VOffset(x, y)]))
                     std::abort();
     }
     return 0;

@@ -34,8 +34,8 @@ constexpr SampleRules RulesPerByte(Holds holds)
 {
     SampleRules rules{};
     for (int value = 0; value < 256; ++value)
-        rules[static_cast<std::size_t>(value)] = static_cast<std::uint8_t>((holds(LitRule, value) ? LitBit : 0) |
-                                                                           (holds(HighlightRule, value) ? HighlightBit : 0));
+        rules[static_cast<std::size_t>(value)] = static_cast<std::uint8_t>(
+            (holds(LitRule, value) ? LitBit : 0) | (holds(HighlightRule, value) ? HighlightBit : 0));
     return rules;
 }
 

@@ -42,6 +42,7 @@ constexpr std::array Variants{
 #ifdef KALUN_X86_KERNELS
     ConvertFrameVariant{"avx2", ConvertFrameAvx2, Avx2Supported},
     ConvertFrameVariant{"avx512", ConvertFrameAvx512, Avx512Supported},
+    ConvertFrameVariant{"avx512vbmi", ConvertFrameVbmi, VbmiSupported},
 #endif
 };
 

@@ -2,7 +2,12 @@
 
 #ifdef KALUN_X86_KERNELS
 
+// GCC 12 warns that the unmasked AVX-512 intrinsics read an uninitialised
+// source: they pass an undefined vector that the full mask never reads.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
 #include <immintrin.h>
+#pragma GCC diagnostic pop
 
 #include <cstdint>
 
@@ -72,8 +77,8 @@ __attribute__((target("avx2"))) void ConvertRowAvx2(const std::uint8_t* row, Pix
     for (int chunk = 0; chunk < ChunksPerRow; ++chunk) {
         const ChunkSamples s = SplitChunk(row + chunk * ChunkBytes);
         const __m128i low = QuadsAvx2(s.luma, s.u, s.v);
-        const __m128i high = QuadsAvx2(_mm_srli_si128(s.luma, Half), _mm_srli_si128(s.u, Half),
-                                       _mm_srli_si128(s.v, Half));
+        const __m128i high =
+            QuadsAvx2(_mm_srli_si128(s.luma, Half), _mm_srli_si128(s.u, Half), _mm_srli_si128(s.v, Half));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + chunk * ChunkPixels), _mm256_set_m128i(high, low));
     }
 }

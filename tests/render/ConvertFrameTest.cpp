@@ -76,7 +76,8 @@ TEST_P(ConvertFrameVariantTest, MatchesTheFormulaForEveryTriple)
         variant.convert(frame, pixels);
         for (int y = 0; y < FrameHeight; ++y)
             for (int x = 0; x < FrameWidth; ++x) {
-                const PixelQuad want = ReferencePixel(frame[LumaOffset(x, y)], frame[UOffset(x, y)], frame[VOffset(x, y)]);
+                const PixelQuad want =
+                    ReferencePixel(frame[LumaOffset(x, y)], frame[UOffset(x, y)], frame[VOffset(x, y)]);
                 if (pixels[PixelIndex(x, y)] != want && ++mismatches <= 5)
                     ADD_FAILURE() << variant.name << ": frame from triple " << first << ", pixel (" << x << ", " << y
                                   << ")";
@@ -86,7 +87,9 @@ TEST_P(ConvertFrameVariantTest, MatchesTheFormulaForEveryTriple)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryVariant, ConvertFrameVariantTest, testing::ValuesIn(ConvertFrameVariants()),
-                         [](const testing::TestParamInfo<ConvertFrameVariant>& variantInfo) { return variantInfo.param.name; });
+                         [](const testing::TestParamInfo<ConvertFrameVariant>& variantInfo) {
+                             return variantInfo.param.name;
+                         });
 
 TEST(ConvertFrame, RunsTheFastestVariantTheProcessorExecutes)
 {
