@@ -2,13 +2,6 @@
 
 #ifdef KALUN_X86_KERNELS
 
-// GCC 12 warns that the unmasked AVX-512 intrinsics read an uninitialised
-// source: they pass an undefined vector that the full mask never reads.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wuninitialized"
-#include <immintrin.h>
-#pragma GCC diagnostic pop
-
 #include <array>
 #include <bit>
 #include <cmath>
@@ -16,6 +9,7 @@
 
 #include "ColourFormula.h"
 #include "ConvertFrame.h"
+#include "X86Intrinsics.h"
 
 // Byte-wide variant: 64 pixels per step in 8- and 16-bit lanes, with 256-entry
 // byte tables looked up by VBMI permutes. Why it gives the double formula's

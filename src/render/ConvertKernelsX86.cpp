@@ -2,16 +2,10 @@
 
 #ifdef KALUN_X86_KERNELS
 
-// GCC 12 warns that the unmasked AVX-512 intrinsics read an uninitialised
-// source: they pass an undefined vector that the full mask never reads.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wuninitialized"
-#include <immintrin.h>
-#pragma GCC diagnostic pop
-
 #include <cstdint>
 
 #include "ColourFormula.h"
+#include "X86Intrinsics.h"
 
 namespace {
 
