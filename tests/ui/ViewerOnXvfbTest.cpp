@@ -156,6 +156,30 @@ QRect DrawingArea(std::string_view picture)
     return Control(picture).PixelRect().adjusted(border, border, -border, -border);
 }
 
+// The X window id of the viewer's window once it shows; empty when it does
+// not show in time or the viewer ended.
+QString WaitForWindow(const QString& display, const QProcess& viewer)
+{
+    const QStringList search{"search", "--onlyvisible", "--name", QString::fromUtf8(FormMainCaption.data())};
+    QString window;
+    WaitFor([&] {
+        const ClientRun found = Xdotool(display, search);
+        if (found.ok)
+            window = QString::fromLatin1(found.output).section(QLatin1Char('\n'), 0, 0).trimmed();
+        return !window.isEmpty() || viewer.state() == QProcess::NotRunning;
+    });
+    return window;
+}
+
+// A click on a button's centre, through the X server as a mouse would give it.
+void Click(const QString& display, const QString& window, std::string_view button)
+{
+    const QPoint at = Centre(button);
+    const ClientRun run = Xdotool(
+        display, {"mousemove", "--window", window, QString::number(at.x()), QString::number(at.y()), "click", "1"});
+    EXPECT_TRUE(run.ok) << "clicking " << button << ": " << run.error.toStdString();
+}
+
 // A picture's pixels as GetPictureBits gives them, from a grab of the window;
 // none when the grab failed.
 std::vector<PixelQuad> GrabbedPicture(const QImage& window, std::string_view picture)
@@ -223,23 +247,12 @@ TEST(ViewerOnXvfb, LoadAndCogShowTheFrameAndTheDetectorsDrawing)
     viewer.start(QStringLiteral(KALUN_COG_PATH), {});
     ASSERT_TRUE(viewer.waitForStarted(5000));
 
-    QString window;
-    const QStringList search{"search", "--onlyvisible", "--name", QString::fromUtf8(FormMainCaption.data())};
-    const bool shown = WaitFor([&] {
-        const auto found = Xdotool(display, search);
-        window = found.ok ? QString::fromLatin1(found.output).section(QLatin1Char('\n'), 0, 0).trimmed() : QString();
-        return !window.isEmpty() || viewer.state() == QProcess::NotRunning;
-    });
-    if (!shown || window.isEmpty()) {
+    const QString window = WaitForWindow(display, viewer);
+    if (window.isEmpty()) {
         Stop(viewer);
         FAIL() << "kalun-cog showed no window: " << viewer.readAllStandardError().toStdString();
     }
-    const auto click = [&](std::string_view button) {
-        const QPoint at = Centre(button);
-        const ClientRun run = Xdotool(
-            display, {"mousemove", "--window", window, QString::number(at.x()), QString::number(at.y()), "click", "1"});
-        EXPECT_TRUE(run.ok) << "clicking " << button << ": " << run.error.toStdString();
-    };
+    const auto click = [&](std::string_view button) { Click(display, window, button); };
     const auto picture = [&](std::string_view name) { return GrabbedPicture(GrabWindow(display, window), name); };
 
     click("CommandLoad");
