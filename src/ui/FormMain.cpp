@@ -1,5 +1,7 @@
 #include "FormMain.h"
 
+#include <algorithm>
+
 #include <QFont>
 #include <QKeyEvent>
 #include <QLabel>
@@ -57,6 +59,19 @@ private:
     bool m_hadFocus;
 };
 
+// The Gothic face can be wider than the face the layout was drawn with: a
+// caption that would be clipped is narrowed until it fits its label.
+void NarrowToFit(QLabel* label)
+{
+    const int needed = label->fontMetrics().horizontalAdvance(label->text());
+    const int available = label->contentsRect().width();
+    if (needed <= available)
+        return;
+    QFont font = label->font();
+    font.setStretch(std::max<int>(QFont::UltraCondensed, QFont::Unstretched * available / needed));
+    label->setFont(font);
+}
+
 }  // namespace
 
 FormMain::FormMain(QWidget* parent) : QWidget(parent)
@@ -77,6 +92,8 @@ void FormMain::CreateControls()
         control->setGeometry(definition.PixelRect());
         if (definition.gothicPointSize != DefaultFont)
             control->setFont(GothicFont(definition.gothicPointSize));
+        if (auto* label = qobject_cast<QLabel*>(control))
+            NarrowToFit(label);
     }
     m_pictureKalun = Find<QtPictureSurface>("PictureKalun");
     m_pictureCog = Find<QtPictureSurface>("PictureCog");

@@ -106,6 +106,14 @@ TEST_F(FormMainTest, LabelsAndFileNameAskForTheGothicFace)
     EXPECT_NE(Find<QPushButton>("CommandLoad")->font().families(), gothic);
 }
 
+TEST_F(FormMainTest, LabelCaptionsFitTheirLabels)
+{
+    for (QLabel* label : m_form.findChildren<QLabel*>()) {
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
+            << label->objectName().toStdString();
+    }
+}
+
 // Automation and screen readers find the controls by name and read their state.
 TEST_F(FormMainTest, ExposesNamesTextsAndButtonStatesToAccessibility)
 {
