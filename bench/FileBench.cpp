@@ -1,55 +1,18 @@
 // The whole road of a frame from its file, against merely reading the file:
 // for one file, and over a folder of 10,000 frames.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
+#include <stdexcept>
 #include <string>
 
 #include "Cog06.h"
 #include "ConvertFrame.h"
 #include "FrameFile.h"
+#include "FrameFolder.h"
 #include "SampleFrame.h"
 
 namespace {
 
-constexpr int FolderFrames = 10000;
 constexpr int PlotBreadth = 40;
-
-// A temporary folder of frame files kalun0.bin, kalun1.bin, ..., written once
-// per run and removed when the program ends.
-class FrameFolder {
-public:
-    static const FrameFolder& Get()
-    {
-        static const FrameFolder folder;
-        return folder;
-    }
-
-    std::string FramePath(int number) const { return (m_path / FrameFileName(std::to_string(number))).string(); }
-
-    ~FrameFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-
-private:
-    FrameFolder() : m_path(std::filesystem::temp_directory_path() / ("kalun-bench-" + std::to_string(::getpid())))
-    {
-        std::filesystem::create_directories(m_path);
-        FrameData frame = benchframes::SampleFrame();
-        for (int number = 0; number < FolderFrames; ++number) {
-            frame[CircleXOffset] = static_cast<std::uint8_t>(number);  // files differ
-            std::ofstream(FramePath(number), std::ios::binary)
-                .write(reinterpret_cast<const char*>(frame.data()), static_cast<std::streamsize>(frame.size()));
-        }
-    }
-
-    std::filesystem::path m_path;
-};
 
 // What the window does with a frame on Load and Cog, in memory.
 class FrameRoad {
@@ -81,16 +44,9 @@ void ReadOnly(const std::string& path, FrameData& frame)
     benchmark::DoNotOptimize(frame.data());
 }
 
-long PeakResidentKiB()
-{
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
 void BM_FileReadConvertDetect(benchmark::State& state)
 {
-    const std::string path = FrameFolder::Get().FramePath(1);
+    const std::string path = benchframes::FrameFolder::Get().FramePath(1);
     FrameRoad road;
     for (auto _ : state)
         road.Run(path);
@@ -99,7 +55,7 @@ BENCHMARK(BM_FileReadConvertDetect);
 
 void BM_FileReadOnly(benchmark::State& state)
 {
-    const std::string path = FrameFolder::Get().FramePath(1);
+    const std::string path = benchframes::FrameFolder::Get().FramePath(1);
     FrameData frame{};
     for (auto _ : state)
         ReadOnly(path, frame);
@@ -110,26 +66,26 @@ BENCHMARK(BM_FileReadOnly);
 // resident memory grew while they were processed.
 void BM_FolderReadConvertDetect(benchmark::State& state)
 {
-    const FrameFolder& folder = FrameFolder::Get();
+    const benchframes::FrameFolder& folder = benchframes::FrameFolder::Get();
     FrameRoad road;
-    const long peakBefore = PeakResidentKiB();
+    const long peakBefore = benchframes::PeakResidentKiB();
     for (auto _ : state)
         for (int number = 0; number < state.range(0); ++number)
             road.Run(folder.FramePath(number));
     state.SetItemsProcessed(state.iterations() * state.range(0));
-    state.counters["PeakGrowthKiB"] = static_cast<double>(PeakResidentKiB() - peakBefore);
+    state.counters["PeakGrowthKiB"] = static_cast<double>(benchframes::PeakResidentKiB() - peakBefore);
 }
-BENCHMARK(BM_FolderReadConvertDetect)->Arg(FolderFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FolderReadConvertDetect)->Arg(benchframes::FolderFrames)->Unit(benchmark::kMillisecond);
 
 void BM_FolderReadOnly(benchmark::State& state)
 {
-    const FrameFolder& folder = FrameFolder::Get();
+    const benchframes::FrameFolder& folder = benchframes::FrameFolder::Get();
     FrameData frame{};
     for (auto _ : state)
         for (int number = 0; number < state.range(0); ++number)
             ReadOnly(folder.FramePath(number), frame);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_FolderReadOnly)->Arg(FolderFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FolderReadOnly)->Arg(benchframes::FolderFrames)->Unit(benchmark::kMillisecond);
 
 }  // namespace
