@@ -1,7 +1,6 @@
 #include "ConvertFrame.h"
 
 #include <array>
-#include <cmath>
 
 #include "ColourFormula.h"
 #include "ConvertKernels.h"
@@ -9,16 +8,6 @@
 namespace {
 
 using namespace colourformula;
-
-std::uint8_t FloorToByte(double value)
-{
-    const double floored = std::floor(value);
-    if (floored < LowestByte)
-        return 0;
-    if (floored > HighestByte)
-        return 255;
-    return static_cast<std::uint8_t>(floored);
-}
 
 void ConvertRow(const FrameData& frame, int y, PixelQuad* row)
 {
@@ -63,9 +52,9 @@ PixelQuad ConvertPixel(std::uint8_t y, std::uint8_t u, std::uint8_t v)
     const double uc = u - ChromaOffset;
     const double vc = v - ChromaOffset;
     PixelQuad quad;
-    quad.Red = FloorToByte(RedFromV * vc + luma);
-    quad.Green = FloorToByte((GreenFromY * luma - GreenFromV * vc) - GreenFromU * uc);
-    quad.Blue = FloorToByte(BlueFromU * uc + luma);
+    quad.Red = FloorToByte(RedSum(luma, vc));
+    quad.Green = FloorToByte(GreenSum(luma, uc, vc));
+    quad.Blue = FloorToByte(BlueSum(luma, uc));
     return quad;
 }
 

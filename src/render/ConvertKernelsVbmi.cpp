@@ -8,7 +8,6 @@
 #include <cstdint>
 
 #include "ColourFormula.h"
-#include "ConvertFrame.h"
 #include "X86Intrinsics.h"
 
 // Byte-wide variant: 64 pixels per step in 8- and 16-bit lanes, with 256-entry
@@ -26,7 +25,7 @@
 // not whole lies at least 1/500 from every whole number, far beyond the
 // double's rounding error, so floor(G') is the formula's result. Where G' is
 // whole (X divisible by 500) the double may land just below it: those pixels
-// take the scalar formula.
+// take the formula in double.
 namespace {
 
 using namespace colourformula;
@@ -90,11 +89,12 @@ std::uint8_t ClampedByte(int value)
 
 // base, split into a saturating add and subtract, and lowBelow for one
 // chroma factor, from the formula itself.
-void FillLumaPlusChroma(double factor, ByteTable& up, ByteTable& down, ByteTable& lowBelow)
+void FillLumaPlusChroma(double (*sum)(double luma, double chroma), ByteTable& up, ByteTable& down, ByteTable& lowBelow)
 {
     for (int c = 0; c < TableSize; ++c) {
-        const double product = factor * (c - ChromaOffset);
-        const auto offsetAt = [product](int luma) { return static_cast<int>(std::floor(product + luma)) - luma; };
+        const auto offsetAt = [sum, c](int luma) {
+            return static_cast<int>(std::floor(sum(luma, c - ChromaOffset))) - luma;
+        };
         const int base = offsetAt(TableSize - 1);
         int below = 0;
         while (below < TableSize && offsetAt(below) == base - 1)
@@ -108,8 +108,8 @@ void FillLumaPlusChroma(double factor, ByteTable& up, ByteTable& down, ByteTable
 Tables MakeTables()
 {
     Tables t{};
-    FillLumaPlusChroma(RedFromV, t.redUp, t.redDown, t.redLowBelow);
-    FillLumaPlusChroma(BlueFromU, t.blueUp, t.blueDown, t.blueLowBelow);
+    FillLumaPlusChroma(RedSum, t.redUp, t.redDown, t.redLowBelow);
+    FillLumaPlusChroma(BlueSum, t.blueUp, t.blueDown, t.blueLowBelow);
     for (int c = 0; c < TableSize; ++c) {
         const int centred = c - static_cast<int>(ChromaOffset);
         const int vWhole = FloorDivide(-VNumerator * centred, VDenominator);      // of -0.75 (V - 128)
@@ -212,7 +212,8 @@ PixelQuad* Destination(PixelData& pixels, int streamIndex)
 
 // Interleaves blue, green, red and a zero byte into the 64 PixelQuads of the
 // stream from pixel `first` on.
-KALUN_VBMI inline void StoreQuads(__m512i blue, __m512i green, __m512i red, PixelData& pixels, int first)
+KALUN_VBMI __attribute__((always_inline)) inline void StoreQuads(__m512i blue, __m512i green, __m512i red,
+                                                                 PixelData& pixels, int first)
 {
     const __m512i zero = _mm512_setzero_si512();
     const __m512i bgLow = _mm512_unpacklo_epi8(blue, green), bgHigh = _mm512_unpackhi_epi8(blue, green);
@@ -248,8 +249,8 @@ KALUN_VBMI void ConvertRun(const FrameData& frame, int first, const Tables& t, P
     for (; whole != 0; whole &= whole - 1) {
         const int at = first + std::countr_zero(whole);
         const int x = at % FrameWidth, y = at / FrameWidth;
-        Destination(pixels, at)->Green =
-            ConvertPixel(frame[LumaOffset(x, y)], frame[UOffset(x, y)], frame[VOffset(x, y)]).Green;
+        Destination(pixels, at)->Green = FloorToByte(GreenSum(
+            frame[LumaOffset(x, y)], frame[UOffset(x, y)] - ChromaOffset, frame[VOffset(x, y)] - ChromaOffset));
     }
 }
 
