@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
-"""Writes the seed corpus shared by the frame fuzz targets into corpus/frames:
-a few frames of the kinds the camera stores, some with the parameters the
-targets read after the frame. Run from anywhere; deterministic."""
+"""Writes the seed corpora: corpus/frames, shared by the frame fuzz targets (a
+few frames of the kinds the camera stores, some with the parameters the
+targets read after the frame), and corpus/kalun-frame, text as kalun-frame's
+arguments take it. Run from anywhere; deterministic."""
 import pathlib
 import random
 import struct
 
 WIDTH, HEIGHT, ROW_STRIDE, FRAME_BYTES = 96, 72, 192, 13827
-OUT = pathlib.Path(__file__).resolve().parent / "corpus" / "frames"
+CORPUS = pathlib.Path(__file__).resolve().parent / "corpus"
 
 
 def disc_frame(cx, cy, radius, seed):
@@ -26,8 +27,14 @@ def disc_frame(cx, cy, radius, seed):
     return frame
 
 
+def write(folder, seeds):
+    out = CORPUS / folder
+    out.mkdir(parents=True, exist_ok=True)
+    for name, data in seeds.items():
+        (out / name).write_bytes(data)
+
+
 def main():
-    OUT.mkdir(parents=True, exist_ok=True)
     disc = disc_frame(48, 36, 12, 1)
     seeds = {
         "empty.bin": b"",
@@ -40,8 +47,13 @@ def main():
         "disc-readout-corner.bin": bytes(disc) + struct.pack("<dd", 95.5, 71.25),
         "disc-readout-nan.bin": bytes(disc) + struct.pack("<dd", -0.0, float("nan")),
     }
-    for name, data in seeds.items():
-        (OUT / name).write_bytes(data)
+    write("frames", seeds)
+    write("kalun-frame", {
+        "at.txt": b"12,34",
+        "at-corner.txt": b"95,71",
+        "at-signs.txt": b"-1,+5",
+        "frame-name.txt": b"kalun001.bin",
+    })
 
 
 if __name__ == "__main__":
