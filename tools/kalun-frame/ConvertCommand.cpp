@@ -21,6 +21,7 @@ struct ConvertOptions {
 
 void RunConvert(const ConvertOptions& options)
 {
+    // A wrong output is refused before anything is read.
     ImageFormatFor(options.output);
     RefuseOverwritingInput(options.frame, options.output);
     const LoadedFrame loaded = LoadFrame(options.frame);

@@ -79,11 +79,12 @@ void DrawCircle(QImage& image, const Circle& circle, int scale, QRgb colour)
 
 void RunEvidence(const EvidenceOptions& options)
 {
-    ImageFormatFor(options.output);
+    // A wrong output is refused before anything is read.
+    const char* format = ImageFormatFor(options.output);
     RefuseOverwritingInput(options.frame, options.output);
     const LoadedFrame loaded = LoadFrame(options.frame);
     const DetectorRun run(loaded.frame);
-    SaveImage(EvidenceImage(run, options.scale), options.output, ImageFormatFor(options.output));
+    SaveImage(EvidenceImage(run, options.scale), options.output, format);
 }
 
 }  // namespace
