@@ -55,11 +55,14 @@ FrameReadResult ReadFrame(const std::string& path, FrameData& frame)
         result.error = ShownName(path) + ": the name holds a NUL character";
         return result;
     }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opening a named pipe waits for a writer unless it is non-blocking; the
+    // reads below block as usual, so a pipe without a writer reads as empty.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         result.error = Failure(path, errno);
         return result;
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     // Read into scratch so that a read failing part-way leaves the frame as it was.
     FrameData scratch{};
     const ssize_t got = ReadUpToFrame(fd, scratch);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -78,6 +80,18 @@ TEST(ReadFrame, EndlessDeviceCostsOneFrame)
     const FrameReadResult result = ReadFrame("/dev/zero", frame);
     ASSERT_TRUE(result.ok);
     EXPECT_EQ(result.bytesRead, FrameBytes);
+    EXPECT_EQ(frame, FrameData{});
+}
+
+TEST(ReadFrame, NamedPipeWithoutWriterReadsAsEmptyAndDoesNotHang)
+{
+    const TempDir dir;
+    const std::string pipe = (dir.Path() / "kalun5.bin").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    FrameData frame = CountingFrame();
+    const FrameReadResult result = ReadFrame(pipe, frame);
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(result.bytesRead, 0u);
     EXPECT_EQ(frame, FrameData{});
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -116,6 +117,24 @@ TEST(BadInput, OutputThatIsAFolderIsNotWritten)
         EXPECT_EQ(run.ErrorLines(), 1);
         EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "d.png"));
         EXPECT_TRUE(std::filesystem::is_empty(dir.Path() / "d.png"));
+    }
+}
+
+// A save replaces the file a name resolves to. A pipe, or a link to one, stands
+// here for any device the name may lead to: it is refused and left in place.
+TEST(BadInput, OutputThatIsNoRegularFileIsNotReplaced)
+{
+    const TempDir dir;
+    dir.Write("f.bin", Bytes(FrameWithCircle(1, 2, 3)));
+    ASSERT_EQ(::mkfifo((dir.Path() / "pipe.png").c_str(), 0600), 0);
+    std::filesystem::create_symlink(dir.Path() / "pipe.png", dir.Path() / "link.png");
+    for (const char* output : {"pipe.png", "link.png"}) {
+        SCOPED_TRACE(output);
+        const auto run = RunKalunFrame({"convert", "f.bin", output}, dir.Path());
+        EXPECT_EQ(run.exitCode, ExitFailure);
+        EXPECT_EQ(run.err, std::string("kalun-frame: cannot write ") + output + ": not a regular file\n");
+        EXPECT_TRUE(std::filesystem::is_fifo(dir.Path() / "pipe.png"));
+        EXPECT_TRUE(std::filesystem::is_symlink(dir.Path() / "link.png"));
     }
 }
 

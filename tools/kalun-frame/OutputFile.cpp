@@ -20,6 +20,18 @@ QString LocalPath(const std::string& path)
     throw ToolError("cannot write " + path + ": " + file.errorString().toStdString());
 }
 
+// A save puts a new file in place of the one the name resolves to, following
+// links. A device, pipe or folder reached that way must never be replaced.
+void OpenForSaving(QSaveFile& file, const std::string& path)
+{
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        throw ToolError("cannot write " + path + ": not a regular file");
+    if (!file.open(QIODevice::WriteOnly))
+        CannotWrite(path, file);
+}
+
 void Commit(QSaveFile& file, const std::string& path)
 {
     if (!file.commit())
@@ -38,8 +50,7 @@ void RefuseOverwritingInput(const std::string& input, const std::string& output)
 void SaveBytes(const std::string& path, std::span<const std::uint8_t> bytes)
 {
     QSaveFile file(LocalPath(path));
-    if (!file.open(QIODevice::WriteOnly))
-        CannotWrite(path, file);
+    OpenForSaving(file, path);
     const auto size = static_cast<qint64>(bytes.size());
     if (file.write(reinterpret_cast<const char*>(bytes.data()), size) != size)
         CannotWrite(path, file);
@@ -49,8 +60,7 @@ void SaveBytes(const std::string& path, std::span<const std::uint8_t> bytes)
 void SaveImage(const QImage& image, const std::string& path, const char* format)
 {
     QSaveFile file(LocalPath(path));
-    if (!file.open(QIODevice::WriteOnly))
-        CannotWrite(path, file);
+    OpenForSaving(file, path);
     if (!image.save(&file, format))
         throw ToolError("cannot write " + path + ": the image could not be encoded as " + format);
     Commit(file, path);
