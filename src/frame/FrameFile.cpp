@@ -1,6 +1,7 @@
 #include "FrameFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -63,6 +64,8 @@ FrameReadResult ReadFrame(const std::string& path, FrameData& frame)
         return result;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    struct stat status {};
+    const bool regular = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
     // Read into scratch so that a read failing part-way leaves the frame as it was.
     FrameData scratch{};
     const ssize_t got = ReadUpToFrame(fd, scratch);
@@ -75,5 +78,7 @@ FrameReadResult ReadFrame(const std::string& path, FrameData& frame)
     frame = scratch;
     result.ok = true;
     result.bytesRead = static_cast<std::size_t>(got);
+    if (regular)
+        result.fileBytes = static_cast<std::uint64_t>(status.st_size);
     return result;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +17,8 @@ std::string FrameFileName(std::string_view typed);
 struct FrameReadResult {
     bool ok = false;
     std::size_t bytesRead = 0;  // bytes taken from the file, at most FrameBytes
+    // The file's whole length, known for regular files only (not for pipes or devices).
+    std::optional<std::uint64_t> fileBytes;
     std::string error;
 };
 

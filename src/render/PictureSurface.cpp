@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cmath>
 #include <cstddef>
 
 namespace {
@@ -30,12 +29,11 @@ void PictureSurface::Clear()
 
 void PictureSurface::PlotPoint(double x, double y, Rgb colour)
 {
-    const double column = std::floor(x);
-    const double row = std::floor(y);
-    // Written so that NaN fails the test too.
-    if (!(column >= 0.0 && column < m_width && row >= 0.0 && row < m_height))
+    // Written so that NaN fails the test too. Inside the area both are
+    // non-negative, where truncating is flooring.
+    if (!(x >= 0.0 && x < m_width && y >= 0.0 && y < m_height))
         return;
-    ScanLine(static_cast<int>(row))[static_cast<std::size_t>(column)] = ImagePixel(colour);
+    ScanLine(static_cast<int>(y))[static_cast<std::size_t>(x)] = ImagePixel(colour);
     Repaint();
 }
 

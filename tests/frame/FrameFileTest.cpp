@@ -51,6 +51,7 @@ TEST(ReadFrame, TakesWhatTheFileHasAndZeroesTheRest)
         const FrameReadResult result = ReadFrame(path.string(), frame);
         ASSERT_TRUE(result.ok) << result.error;
         EXPECT_EQ(result.bytesRead, c.expectRead);
+        EXPECT_EQ(result.fileBytes, c.fileBytes);
         for (std::size_t i = 0; i < FrameBytes; ++i)
             ASSERT_EQ(frame[i], i < c.fileBytes ? source[i] : 0) << "byte " << i;
     }
@@ -60,6 +61,7 @@ TEST(ReadFrame, TakesWhatTheFileHasAndZeroesTheRest)
     const FrameReadResult result = ReadFrame(path.string(), frame);
     ASSERT_TRUE(result.ok);
     EXPECT_EQ(result.bytesRead, FrameBytes);
+    EXPECT_EQ(result.fileBytes, longer.size());
     EXPECT_EQ(frame, source);
 }
 
@@ -80,6 +82,7 @@ TEST(ReadFrame, EndlessDeviceCostsOneFrame)
     const FrameReadResult result = ReadFrame("/dev/zero", frame);
     ASSERT_TRUE(result.ok);
     EXPECT_EQ(result.bytesRead, FrameBytes);
+    EXPECT_FALSE(result.fileBytes);  // a device has no length
     EXPECT_EQ(frame, FrameData{});
 }
 

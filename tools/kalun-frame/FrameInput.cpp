@@ -1,7 +1,5 @@
 #include "FrameInput.h"
 
-#include <filesystem>
-
 #include "ApiBitmap.h"
 #include "ConvertFrame.h"
 #include "FrameFile.h"
@@ -9,17 +7,6 @@
 #include "ToolError.h"
 
 namespace {
-
-// The file's length when it is a regular file; otherwise (a pipe, a device)
-// only the bytes that were read are known.
-std::uintmax_t FileLength(const std::string& path, std::size_t bytesRead)
-{
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        return bytesRead;
-    const std::uintmax_t length = std::filesystem::file_size(path, error);
-    return error ? bytesRead : length;
-}
 
 FrameLength LengthOf(std::uintmax_t fileBytes)
 {
@@ -36,7 +23,8 @@ LoadedFrame LoadFrame(const std::string& path)
     const FrameReadResult read = ReadFrame(path, loaded.frame);
     if (!read.ok)
         throw ToolError("cannot read frame " + read.error);
-    loaded.fileBytes = FileLength(path, read.bytesRead);
+    // A pipe or a device has no length: only the bytes read are known.
+    loaded.fileBytes = read.fileBytes.value_or(read.bytesRead);
     loaded.length = LengthOf(loaded.fileBytes);
     return loaded;
 }
