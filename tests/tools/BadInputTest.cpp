@@ -22,9 +22,7 @@ using toolrunner::RunKalunFrame;
 FrameData FrameWithCircle(std::uint8_t x, std::uint8_t y, std::uint8_t r)
 {
     FrameData frame = testframes::CountingFrame();
-    frame[CircleXOffset] = x;
-    frame[CircleYOffset] = y;
-    frame[CircleROffset] = r;
+    testframes::SetCircle(frame, x, y, r);
     return frame;
 }
 

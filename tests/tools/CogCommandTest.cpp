@@ -22,9 +22,7 @@ using toolrunner::RunKalunFrame;
 FrameData SceneWithCircle()
 {
     FrameData frame = FrameWithGroups(30, 39, 10, 15);
-    frame[CircleXOffset] = 24;
-    frame[CircleYOffset] = 35;
-    frame[CircleROffset] = 6;
+    testframes::SetCircle(frame, 24, 35, 6);
     return frame;
 }
 

@@ -18,9 +18,7 @@ using toolrunner::RunKalunFrame;
 FrameData SceneWithCircle()
 {
     FrameData frame = FrameWithGroups(30, 39, 10, 15);
-    frame[CircleXOffset] = 60;
-    frame[CircleYOffset] = 20;
-    frame[CircleROffset] = 8;
+    testframes::SetCircle(frame, 60, 20, 8);
     return frame;
 }
 

@@ -44,9 +44,7 @@ std::vector<std::string> Lines(const std::string& text)
 FrameData BallWithTrailer(Circle stored)
 {
     FrameData frame = FrameWithGroups(30, 39, 10, 15);
-    frame[CircleXOffset] = stored.X;
-    frame[CircleYOffset] = stored.Y;
-    frame[CircleROffset] = stored.R;
+    testframes::SetCircle(frame, stored.X, stored.Y, stored.R);
     return frame;
 }
 

@@ -21,9 +21,7 @@ const FrameData GoodFrame = testframes::CountingFrame();
 FrameData FrameWithCircle(std::uint8_t x, std::uint8_t y, std::uint8_t r)
 {
     FrameData frame = testframes::FrameWithGroups(20, 29, 5, 9);
-    frame[CircleXOffset] = x;
-    frame[CircleYOffset] = y;
-    frame[CircleROffset] = r;
+    testframes::SetCircle(frame, x, y, r);
     return frame;
 }
 

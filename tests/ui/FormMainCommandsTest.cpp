@@ -12,9 +12,7 @@ namespace {
 FrameData BallFrame()
 {
     FrameData frame = testframes::FrameWithGroups(30, 39, 10, 15);
-    frame[CircleXOffset] = 111;
-    frame[CircleYOffset] = 22;
-    frame[CircleROffset] = 33;
+    testframes::SetCircle(frame, 111, 22, 33);
     return frame;
 }
 
