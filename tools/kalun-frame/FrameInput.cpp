@@ -29,6 +29,11 @@ LoadedFrame LoadFrame(const std::string& path)
     return loaded;
 }
 
+std::string ByteCount(std::uintmax_t bytes)
+{
+    return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
+}
+
 const char* FrameLengthName(FrameLength length)
 {
     switch (length) {

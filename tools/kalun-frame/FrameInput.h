@@ -22,6 +22,9 @@ struct LoadedFrame {
 // and the reason when it cannot be opened or read (missing, a folder, ...).
 LoadedFrame LoadFrame(const std::string& path);
 
+// "1 byte", "0 bytes", "13827 bytes".
+std::string ByteCount(std::uintmax_t bytes);
+
 // "short", "complete" or "long".
 const char* FrameLengthName(FrameLength length);
 

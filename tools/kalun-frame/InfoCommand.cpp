@@ -20,10 +20,10 @@ constexpr NumberRange PositionRanges[] = {{0, FrameWidth - 1}, {0, FrameHeight -
 
 std::string SizeText(const LoadedFrame& loaded)
 {
-    const std::string bytes = std::to_string(loaded.fileBytes) + " bytes";
+    const std::string bytes = ByteCount(loaded.fileBytes);
     switch (loaded.length) {
     case FrameLength::Short:
-        return bytes + " (short: the missing " + std::to_string(FrameBytes - loaded.fileBytes) + " bytes read as 0)";
+        return bytes + " (short: the missing " + ByteCount(FrameBytes - loaded.fileBytes) + " read as 0)";
     case FrameLength::Long:
         return bytes + " (long: the bytes past " + std::to_string(FrameBytes) + " are ignored)";
     case FrameLength::Complete:

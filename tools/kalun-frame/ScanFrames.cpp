@@ -48,7 +48,7 @@ ScanRow FrameScanner::Scan(const FrameSource& source, double tolerance)
 
 std::string FrameScanner::LengthNote(const LoadedFrame& loaded)
 {
-    const std::string bytes = std::to_string(loaded.fileBytes) + " bytes";
+    const std::string bytes = ByteCount(loaded.fileBytes);
     if (loaded.length == FrameLength::Short)
         return "short file (" + bytes + "): the missing bytes read as 0";
     if (loaded.length == FrameLength::Long)
