@@ -11,11 +11,6 @@ struct ColourRule {
     int minLuma;
     int minV, maxV;
     int minU, maxU;
-
-    bool Holds(int luma, int u, int v) const
-    {
-        return luma >= minLuma && v >= minV && v <= maxV && u >= minU && u <= maxU;
-    }
 };
 
 // The target colour as the camera sees it, lit (rule 1) and in highlight (rule 2).
@@ -60,7 +55,7 @@ bool FitsFrame(int width, int height)
 
 bool Cog06::Matches(std::uint8_t luma, std::uint8_t u, std::uint8_t v)
 {
-    return LitRule.Holds(luma, u, v) || HighlightRule.Holds(luma, u, v);
+    return (LumaRules[luma] & URules[u] & VRules[v]) != 0;
 }
 
 void Cog06::FindCog(const FrameData& frame, std::uint8_t width, std::uint8_t height, std::uint8_t& cogX,

@@ -115,6 +115,20 @@ TEST(FindCog, ClassifierBoundsAreInclusive)
     EXPECT_FALSE(Cog06::Matches(200, 110, 69));
 }
 
+TEST(FindCog, ClassifierIsEitherRuleForEveryTriple)
+{
+    for (int luma = 0; luma < 256; ++luma)
+        for (int u = 0; u < 256; ++u)
+            for (int v = 0; v < 256; ++v) {
+                const bool lit = luma >= 50 && v >= 97 && v <= 129 && u >= 69 && u <= 103;
+                const bool highlight = luma >= 140 && v >= 70 && v <= 100 && u >= 85 && u <= 115;
+                ASSERT_EQ(Cog06::Matches(static_cast<std::uint8_t>(luma), static_cast<std::uint8_t>(u),
+                                         static_cast<std::uint8_t>(v)),
+                          lit || highlight)
+                    << "luma " << luma << " U " << u << " V " << v;
+            }
+}
+
 TEST(FindCog, OddColumnsReadTheirEvenNeighboursLuma)
 {
     // Dark even luma, bright odd luma: only the even pixel's luma counts.
