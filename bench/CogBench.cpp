@@ -8,19 +8,17 @@
 #include <array>
 
 #include "Cog06.h"
+#include "CogPlots.h"
 #include "SampleFrame.h"
 
 namespace {
-
-// Drawing areas of the window's pictures.
-constexpr int PlotBreadth = 40;
 
 void BM_FindCog(benchmark::State& state)
 {
     const FrameData frame = benchframes::SampleFrame();
     PictureSurface marks(FrameWidth, FrameHeight);
-    PictureSurface columnPlot(FrameWidth, PlotBreadth);
-    PictureSurface rowPlot(PlotBreadth, FrameHeight);
+    PictureSurface columnPlot(ColumnPlotWidth, ColumnPlotHeight);
+    PictureSurface rowPlot(RowPlotWidth, RowPlotHeight);
     Cog06 cog;
     std::uint8_t cogX = 0, cogY = 0, cogR = 0;
     for (auto _ : state) {
@@ -30,6 +28,42 @@ void BM_FindCog(benchmark::State& state)
     state.SetLabel("cog " + std::to_string(cogX) + "," + std::to_string(cogY) + "," + std::to_string(cogR));
 }
 BENCHMARK(BM_FindCog);
+
+// The counting step of FindCog alone, without the drawing, as scan runs it.
+void BM_CountCog(benchmark::State& state)
+{
+    const FrameData frame = benchframes::SampleFrame();
+    Cog06 cog;
+    for (auto _ : state) {
+        const CogResult& result = cog.Count(frame, FrameWidth, FrameHeight);
+        benchmark::DoNotOptimize(result.CogR);
+    }
+    const CogResult& result = cog.Result();
+    state.SetLabel("cog " + std::to_string(result.CogX) + "," + std::to_string(result.CogY) + "," +
+                   std::to_string(result.CogR));
+}
+BENCHMARK(BM_CountCog);
+
+// FindCog with a full set of eight boxes costs what two boxes cost: the
+// tables hold one bit per box.
+void BM_FindCogEightBoxes(benchmark::State& state)
+{
+    const FrameData frame = benchframes::SampleFrame();
+    ColourRules rules = DeviceColourRules();
+    while (rules.Boxes.size() < MaxColourBoxes)
+        rules.Boxes.push_back({{200, 255}, {0, 10}, {0, 10}});
+    PictureSurface marks(FrameWidth, FrameHeight);
+    PictureSurface columnPlot(ColumnPlotWidth, ColumnPlotHeight);
+    PictureSurface rowPlot(RowPlotWidth, RowPlotHeight);
+    Cog06 cog(rules);
+    std::uint8_t cogX = 0, cogY = 0, cogR = 0;
+    for (auto _ : state) {
+        cog.FindCog(frame, FrameWidth, FrameHeight, cogX, cogY, cogR, marks, columnPlot, rowPlot);
+        benchmark::DoNotOptimize(cogR);
+    }
+    state.SetLabel("cog " + std::to_string(cogX) + "," + std::to_string(cogY) + "," + std::to_string(cogR));
+}
+BENCHMARK(BM_FindCogEightBoxes);
 
 // The detector's rules as OpenCV work on planes of one sample per group: an
 // even pixel sees its group's U, an odd one the next group's, and both the
@@ -79,8 +113,8 @@ private:
 // Whether the pipeline counted what FindCog counts, so both did the same work.
 bool SameCounts(const OpenCvCog& pipeline, const FrameData& frame)
 {
-    PictureSurface marks(FrameWidth, FrameHeight), columnPlot(FrameWidth, PlotBreadth),
-        rowPlot(PlotBreadth, FrameHeight);
+    PictureSurface marks(FrameWidth, FrameHeight), columnPlot(ColumnPlotWidth, ColumnPlotHeight),
+        rowPlot(RowPlotWidth, RowPlotHeight);
     Cog06 cog;
     std::uint8_t cogX = 0, cogY = 0, cogR = 0;
     cog.FindCog(frame, FrameWidth, FrameHeight, cogX, cogY, cogR, marks, columnPlot, rowPlot);

@@ -5,14 +5,13 @@
 #include <string>
 
 #include "Cog06.h"
+#include "CogPlots.h"
 #include "ConvertFrame.h"
 #include "FrameFile.h"
 #include "FrameFolder.h"
 #include "SampleFrame.h"
 
 namespace {
-
-constexpr int PlotBreadth = 40;
 
 // What the window does with a frame on Load and Cog, in memory.
 class FrameRoad {
@@ -33,8 +32,8 @@ private:
     Cog06 m_cog;
     std::uint8_t m_cogX = 0, m_cogY = 0, m_cogR = 0;
     PictureSurface m_marks{FrameWidth, FrameHeight};
-    PictureSurface m_columnPlot{FrameWidth, PlotBreadth};
-    PictureSurface m_rowPlot{PlotBreadth, FrameHeight};
+    PictureSurface m_columnPlot{ColumnPlotWidth, ColumnPlotHeight};
+    PictureSurface m_rowPlot{RowPlotWidth, RowPlotHeight};
 };
 
 void ReadOnly(const std::string& path, FrameData& frame)

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "Circle.h"
 #include "FrameData.h"
 
 namespace benchframes {
@@ -31,9 +32,7 @@ inline FrameData SampleFrame()
             frame[at + 2] = static_cast<std::uint8_t>(inDisc ? 105 + jitter() : 130 + y / 8 + jitter());
             frame[at + 3] = static_cast<std::uint8_t>(inDisc ? 100 + jitter() : 60 + 2 * y + jitter());
         }
-    frame[CircleXOffset] = CentreX;
-    frame[CircleYOffset] = CentreY;
-    frame[CircleROffset] = Radius;
+    SetStoredCircle(frame, Circle{CentreX, CentreY, Radius});
     return frame;
 }
 

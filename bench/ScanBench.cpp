@@ -1,15 +1,35 @@
-// kalun-frame scan's work over the folder of 10,000 frames, through the
-// tool's own ScanFrames, against merely reading the same files (FileBench).
-// The rows go to a sink that keeps nothing, so what is measured is reading,
-// detecting and comparing, not printing.
+// kalun-frame scan's work, through the core's ScanFrames: over the folder of
+// 10,000 sample frames (against merely reading them, in FileBench), and over
+// 10,000 synthetic frames on one thread, on every core, and against merely
+// reading those files on one thread. The rows go to a sink that keeps
+// nothing, so what is measured is reading, detecting and comparing, not
+// printing. Threaded runs are timed by the wall clock.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
+#include <stdexcept>
 #include <vector>
 
+#include "FrameFile.h"
 #include "FrameFolder.h"
 #include "ScanFrames.h"
+#include "SynthFolder.h"
 
 namespace {
+
+// User and system time of every thread of the process so far, in ms: on a
+// machine shared with other work the wall clock of a threaded run says little,
+// and this shows what the threads cost together.
+double ProcessCpuMs()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& time) {
+        return static_cast<double>(time.tv_sec) * 1e3 + static_cast<double>(time.tv_usec) / 1e3;
+    };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
 
 class DiscardingSink : public ScanSink {
 public:
@@ -21,16 +41,55 @@ void BM_KalunFrameScan(benchmark::State& state)
     const benchframes::FrameFolder& folder = benchframes::FrameFolder::Get();
     std::vector<FrameSource> sources;
     for (int number = 0; number < state.range(0); ++number)
-        sources.push_back(FrameSource{folder.FramePath(number), {}});
+        sources.push_back(FrameSource{folder.FramePath(number), number, {}});
     DiscardingSink sink;
+    ScanOptions options;
+    options.threads = 1;
     const long peakBefore = benchframes::PeakResidentKiB();
     for (auto _ : state) {
-        const ScanSummary summary = ScanFrames(sources, ScanOptions{}, sink);
+        const ScanSummary summary = ScanFrames(sources, options, sink);
         benchmark::DoNotOptimize(summary.frames);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.counters["PeakGrowthKiB"] = static_cast<double>(benchframes::PeakResidentKiB() - peakBefore);
 }
 BENCHMARK(BM_KalunFrameScan)->Arg(benchframes::FolderFrames)->Unit(benchmark::kMillisecond);
+
+// Argument: threads (0: one per core).
+void BM_ScanSynthFrames(benchmark::State& state)
+{
+    const std::vector<FrameSource>& sources = benchframes::SynthFolder::Get().Sources();
+    DiscardingSink sink;
+    ScanOptions options;
+    options.threads = static_cast<unsigned>(state.range(0));
+    const long peakBefore = benchframes::PeakResidentKiB();
+    const double cpuBefore = ProcessCpuMs();
+    for (auto _ : state) {
+        const ScanSummary summary = ScanFrames(sources, options, sink);
+        if (summary.errors != 0)
+            throw std::runtime_error("synthetic frames could not be read");
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(sources.size()));
+    state.counters["ProcessCpuMs"] = (ProcessCpuMs() - cpuBefore) / static_cast<double>(state.iterations());
+    state.counters["PeakGrowthKiB"] = static_cast<double>(benchframes::PeakResidentKiB() - peakBefore);
+}
+BENCHMARK(BM_ScanSynthFrames)->ArgName("threads")->Arg(1)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_ReadSynthFrames(benchmark::State& state)
+{
+    const std::vector<FrameSource>& sources = benchframes::SynthFolder::Get().Sources();
+    FrameData frame{};
+    const double cpuBefore = ProcessCpuMs();
+    for (auto _ : state) {
+        for (const FrameSource& source : sources) {
+            if (!ReadFrame(source.path, frame).ok)
+                throw std::runtime_error("cannot read " + source.path);
+            benchmark::DoNotOptimize(frame.data());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(sources.size()));
+    state.counters["ProcessCpuMs"] = (ProcessCpuMs() - cpuBefore) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_ReadSynthFrames)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

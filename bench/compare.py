@@ -24,6 +24,9 @@ COMPARISONS = [
     ("BM_FileReadConvertDetect", "BM_FileReadOnly", "speed", ">= 0.5"),
     ("BM_FolderReadConvertDetect/10000", "BM_FolderReadOnly/10000", "speed", ">= 0.5"),
     ("BM_KalunFrameScan/10000", "BM_FolderReadOnly/10000", "speed", ">= 0.5"),
+    ("BM_ScanSynthFrames/threads:0/real_time", "BM_ScanSynthFrames/threads:1/real_time", "faster", ">= 1.6"),
+    ("BM_ScanSynthFrames/threads:0/real_time", "BM_ReadSynthFrames/real_time", "faster", ">= 1"),
+    ("BM_RulesFit/process_time/real_time", "BM_ScanSynthFrames/threads:0/real_time", "slower", "<= 3"),
 ]
 
 
@@ -43,12 +46,15 @@ def run(binary, repetitions):
 
 def medians(report):
     """Median CPU time in nanoseconds, and the median's counters, per benchmark. CPU time
-    rather than wall time, so that other work on a shared machine weighs less."""
+    rather than wall time, so that other work on a shared machine weighs less; but wall
+    time for runs timed by the wall clock ("/real_time"), whose work is shared out over
+    threads and whose CPU time counts the calling thread alone."""
     unit = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
     found = {}
     for entry in report["benchmarks"]:
         if entry.get("aggregate_name") == "median" and not entry.get("error_occurred"):
-            found[entry["run_name"]] = (entry["cpu_time"] * unit[entry["time_unit"]], entry)
+            clock = "real_time" if entry["run_name"].endswith("/real_time") else "cpu_time"
+            found[entry["run_name"]] = (entry[clock] * unit[entry["time_unit"]], entry)
     return found
 
 

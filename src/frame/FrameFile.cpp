@@ -44,7 +44,7 @@ ssize_t ReadUpToFrame(int fd, FrameData& frame)
 
 std::string FrameFileName(std::string_view typed)
 {
-    return "kalun" + std::string(typed) + ".bin";
+    return std::string(FrameNamePrefix).append(typed).append(FrameNameSuffix);
 }
 
 FrameReadResult ReadFrame(const std::string& path, FrameData& frame)

@@ -8,6 +8,10 @@
 
 #include "FrameData.h"
 
+// A frame's name is FrameNamePrefix + its number + FrameNameSuffix.
+inline constexpr std::string_view FrameNamePrefix = "kalun";
+inline constexpr std::string_view FrameNameSuffix = ".bin";
+
 // The name of frame number `typed`: "kalun" + the text exactly as typed + ".bin",
 // a path relative to the current directory.
 std::string FrameFileName(std::string_view typed);

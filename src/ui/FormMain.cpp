@@ -1,7 +1,7 @@
 #include "FormMain.h"
 
-#include <algorithm>
-
+#include <QAction>
+#include <QCloseEvent>
 #include <QFont>
 #include <QKeyEvent>
 #include <QLabel>
@@ -11,7 +11,9 @@
 #include <QStringList>
 
 #include "ApiBitmap.h"
+#include "CogPlots.h"
 #include "ConvertFrame.h"
+#include "FormInspect.h"
 #include "FormMainLayout.h"
 #include "FrameFile.h"
 #include "FrameNumberStep.h"
@@ -24,6 +26,19 @@ QString FromView(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
+
+// The drawing area of the picture `name`: its place less the border.
+constexpr QSize DrawingArea(std::string_view name)
+{
+    for (const ControlDefinition& control : FormMainControls)
+        if (control.name == name)
+            return control.PixelRect().size() -
+                   QSize(2 * QtPictureSurface::BorderWidth, 2 * QtPictureSurface::BorderWidth);
+    return QSize();
+}
+// The count plots are drawn as the tools draw them, at the detector's plot sizes.
+static_assert(DrawingArea("PictureSumX") == QSize(ColumnPlotWidth, ColumnPlotHeight));
+static_assert(DrawingArea("PictureSumY") == QSize(RowPlotWidth, RowPlotHeight));
 
 QFont GothicFont(double pointSize)
 {
@@ -59,17 +74,35 @@ private:
     bool m_hadFocus;
 };
 
-// The Gothic face can be wider than the face the layout was drawn with: a
-// caption that would be clipped is narrowed until it fits its label.
+// Narrowing steps for a caption wider than its label: the stretch goes down a
+// few percent at a time, then the size, until the caption fits. Each step is
+// measured with the face fontconfig really picks for it, which may be a
+// condensed face of its own rather than the face drawn narrower.
+constexpr int StretchStep = 5;
+constexpr double PointSizeStep = 0.25;
+constexpr double SmallestPointSize = 6.0;
+
+bool CaptionFits(const QLabel* label)
+{
+    return label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width();
+}
+
+// The Gothic face can be wider than the face the layout was drawn with, and
+// another face may stand in for it: a caption that would be clipped is
+// narrowed step by step until it fits its label.
 void NarrowToFit(QLabel* label)
 {
-    const int needed = label->fontMetrics().horizontalAdvance(label->text());
-    const int available = label->contentsRect().width();
-    if (needed <= available)
-        return;
     QFont font = label->font();
-    font.setStretch(std::max<int>(QFont::UltraCondensed, QFont::Unstretched * available / needed));
-    label->setFont(font);
+    for (int stretch = QFont::Unstretched - StretchStep; !CaptionFits(label) && stretch >= QFont::UltraCondensed;
+         stretch -= StretchStep) {
+        font.setStretch(stretch);
+        label->setFont(font);
+    }
+    for (double size = font.pointSizeF() - PointSizeStep; !CaptionFits(label) && size >= SmallestPointSize;
+         size -= PointSizeStep) {
+        font.setPointSizeF(size);
+        label->setFont(font);
+    }
 }
 
 }  // namespace
@@ -80,8 +113,11 @@ FormMain::FormMain(QWidget* parent) : QWidget(parent)
     setFixedSize(ClientSize);
     CreateControls();
     ConnectControls();
+    CreateInspectAction();
     Form_Load();
 }
+
+FormMain::~FormMain() = default;
 
 void FormMain::CreateControls()
 {
@@ -180,6 +216,8 @@ void FormMain::CommandLoad_Click()
     m_textCircleX->setText(QString::number(m_frameData[CircleXOffset]));
     m_textCircleY->setText(QString::number(m_frameData[CircleYOffset]));
     m_textR->setText(QString::number(m_frameData[CircleROffset]));
+    if (m_formInspect)
+        m_formInspect->ShowFrame(m_frameData, m_textFileName->text());
 }
 
 // Runs the detector: marks on PictureCog, counts on PictureSumX and
@@ -197,6 +235,49 @@ void FormMain::CommandCog_Click()
 void FormMain::CommandExit_Click()
 {
     close();
+}
+
+// F2 anywhere in the window, and the context menu of both image pictures,
+// open "Inspect and tune".
+void FormMain::CreateInspectAction()
+{
+    m_actionInspect = new QAction(tr("Inspect and tune…"), this);
+    m_actionInspect->setShortcut(Qt::Key_F2);
+    m_actionInspect->setShortcutContext(Qt::WindowShortcut);
+    addAction(m_actionInspect);
+    for (QtPictureSurface* picture : {m_pictureKalun, m_pictureCog}) {
+        picture->setContextMenuPolicy(Qt::ActionsContextMenu);
+        picture->addAction(m_actionInspect);
+    }
+    connect(m_actionInspect, &QAction::triggered, this, &FormMain::ShowInspect);
+}
+
+// The window shows the frame loaded here, and follows every later Load.
+void FormMain::ShowInspect()
+{
+    if (!m_formInspect) {
+        m_formInspect = std::make_unique<FormInspect>();
+        connect(m_formInspect.get(), &FormInspect::FrameChosen, this, &FormMain::FormInspect_FrameChosen);
+        m_formInspect->ShowFrame(m_frameData, m_textFileName->text());
+    }
+    m_formInspect->show();
+    m_formInspect->raise();
+    m_formInspect->activateWindow();
+}
+
+// A frame chosen in the recording list loads here as if typed and loaded.
+void FormMain::FormInspect_FrameChosen(const QString& number)
+{
+    m_textFileName->setText(number);
+    CommandLoad_Click();
+}
+
+// The program ends with this window: "Inspect and tune" closes with it.
+void FormMain::closeEvent(QCloseEvent* event)
+{
+    if (m_formInspect)
+        m_formInspect->close();
+    QWidget::closeEvent(event);
 }
 
 void FormMain::PictureKalun_MouseMove(QPointF position)

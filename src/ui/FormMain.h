@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include <QPointF>
@@ -10,6 +11,8 @@
 #include "FrameData.h"
 #include "PixelQuad.h"
 
+class FormInspect;
+class QAction;
 class QLineEdit;
 class QPushButton;
 struct ControlDefinition;
@@ -23,9 +26,11 @@ class FormMain : public QWidget {
 
 public:
     explicit FormMain(QWidget* parent = nullptr);
+    ~FormMain() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void CreateControls();
@@ -33,6 +38,9 @@ private:
     template <typename Control>
     Control* Find(std::string_view name) const;
     void ConnectControls();
+    void CreateInspectAction();
+    void ShowInspect();
+    void FormInspect_FrameChosen(const QString& number);
 
     void Form_Load();
     void CommandLoad_Click();
@@ -69,4 +77,8 @@ private:
     QPushButton* m_commandLoad = nullptr;
     QPushButton* m_commandCog = nullptr;
     QPushButton* m_commandExit = nullptr;
+
+    // "Inspect and tune", a window of its own made at its first opening.
+    QAction* m_actionInspect = nullptr;
+    std::unique_ptr<FormInspect> m_formInspect;
 };

@@ -43,14 +43,6 @@ inline FrameData FrameWithGroups(int firstRow, int lastRow, int firstGroup, int 
     return frame;
 }
 
-// Stores the circle X, Y, R in the frame's trailer.
-inline void SetCircle(FrameData& frame, std::uint8_t x, std::uint8_t y, std::uint8_t r)
-{
-    frame[CircleXOffset] = x;
-    frame[CircleYOffset] = y;
-    frame[CircleROffset] = r;
-}
-
 // A frame whose every byte differs from its neighbours: byte i holds i mod 251.
 inline FrameData CountingFrame()
 {

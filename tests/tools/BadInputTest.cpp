@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Circle.h"
 #include "FrameData.h"
 #include "TestFrames.h"
 #include "ToolError.h"
@@ -22,7 +23,7 @@ using toolrunner::RunKalunFrame;
 FrameData FrameWithCircle(std::uint8_t x, std::uint8_t y, std::uint8_t r)
 {
     FrameData frame = testframes::CountingFrame();
-    testframes::SetCircle(frame, x, y, r);
+    SetStoredCircle(frame, Circle{x, y, r});
     return frame;
 }
 
@@ -130,7 +131,7 @@ TEST(BadInput, OutputThatIsNoRegularFileIsNotReplaced)
         SCOPED_TRACE(output);
         const auto run = RunKalunFrame({"convert", "f.bin", output}, dir.Path());
         EXPECT_EQ(run.exitCode, ExitFailure);
-        EXPECT_EQ(run.err, std::string("kalun-frame: cannot write ") + output + ": not a regular file\n");
+        EXPECT_EQ(run.err, std::string("kalun-frame: cannot write ") + output + ": it is a pipe\n");
         EXPECT_TRUE(std::filesystem::is_fifo(dir.Path() / "pipe.png"));
         EXPECT_TRUE(std::filesystem::is_symlink(dir.Path() / "link.png"));
     }

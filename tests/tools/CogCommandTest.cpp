@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Circle.h"
 #include "TestFrames.h"
 #include "ToolError.h"
 #include "ToolRunner.h"
@@ -22,7 +23,7 @@ using toolrunner::RunKalunFrame;
 FrameData SceneWithCircle()
 {
     FrameData frame = FrameWithGroups(30, 39, 10, 15);
-    testframes::SetCircle(frame, 24, 35, 6);
+    SetStoredCircle(frame, Circle{24, 35, 6});
     return frame;
 }
 

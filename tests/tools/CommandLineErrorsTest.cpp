@@ -3,7 +3,8 @@
 #include <QImage>
 #include <QString>
 
-#include <unistd.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -68,20 +69,70 @@ TEST(CommandLineErrors, EachFailureIsOneLineAndANonZeroExit)
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "out.bin"));
 }
 
+// The file size limit makes the write fail part way, for root as for anyone.
 TEST(CommandLineErrors, AFailedWriteLeavesTheEarlierFileWhole)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
     const TempDir dir;
     dir.Write("f.bin", Bytes(FrameData{}));
+    std::filesystem::create_directory(dir.Path() / "frames");
+    dir.Write("frames/kalun001.bin", Bytes(FrameData{}));
     const std::vector<std::uint8_t> earlier{1, 2, 3};
     dir.Write("keep.png", earlier);
-    // The folder cannot take the temporary file the write goes through.
-    std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    const auto run = RunKalunFrame({"convert", "f.bin", "keep.png"}, dir.Path());
-    std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_all);
-    EXPECT_EQ(run.exitCode, ExitFailure);
+    dir.Write("keep.csv", earlier);
+    constexpr rlim_t Limit = 64;
+    const std::vector<std::string> runs[] = {
+        {"convert", "f.bin", "keep.png"},
+        {"scan", "frames", "--csv", "keep.csv"},
+    };
+    for (const std::vector<std::string>& arguments : runs) {
+        SCOPED_TRACE(arguments[0]);
+        const auto run = RunKalunFrame(arguments, dir.Path(), {.fileSizeLimit = Limit});
+        EXPECT_EQ(run.exitCode, ExitFailure);
+        EXPECT_EQ(run.err, "kalun-frame: cannot write " + arguments.back() + ": File too large\n");
+    }
     EXPECT_EQ(toolrunner::ReadText(dir.Path() / "keep.png"), std::string("\x01\x02\x03"));
+    EXPECT_EQ(toolrunner::ReadText(dir.Path() / "keep.csv"), std::string("\x01\x02\x03"));
+}
+
+// The scan's report goes through the same checked write as every output: a
+// pipe, or a link to one, is refused and stays a pipe.
+TEST(CommandLineErrors, AScanReportIsNeverWrittenOverAPipe)
+{
+    const TempDir dir;
+    dir.Write("f.bin", Bytes(FrameData{}));
+    ASSERT_EQ(::mkfifo((dir.Path() / "pipe.csv").c_str(), 0600), 0);
+    std::filesystem::create_symlink("pipe.csv", dir.Path() / "link.csv");
+    for (const char* output : {"pipe.csv", "link.csv"}) {
+        SCOPED_TRACE(output);
+        const auto run = RunKalunFrame({"scan", "f.bin", "--csv", output}, dir.Path());
+        EXPECT_EQ(run.exitCode, ExitFailure);
+        EXPECT_EQ(run.err, std::string("kalun-frame: cannot write ") + output + ": it is a pipe\n");
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(dir.Path() / "pipe.csv"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.Path() / "link.csv"));
+}
+
+// Output that cannot reach standard output is a failure, one line on stderr.
+TEST(CommandLineErrors, AFullStandardOutputFailsTheCommand)
+{
+    const TempDir dir;
+    dir.Write("f.bin", Bytes(FrameData{}));
+    const std::vector<std::string> runs[] = {
+        {"cog", "f.bin"},
+        {"cog", "f.bin", "--json"},
+        {"info", "f.bin"},
+        {"synth", "frames", "--count", "2"},
+        {"scan", "f.bin"},
+        {"--version"},
+    };
+    for (const std::vector<std::string>& arguments : runs) {
+        SCOPED_TRACE(arguments[0]);
+        const auto run = RunKalunFrame(arguments, dir.Path(), {.standardOutput = "/dev/full"});
+        EXPECT_EQ(run.exitCode, ExitFailure);
+        EXPECT_EQ(run.err.rfind("kalun-frame: cannot write", 0), 0U) << run.err;
+        EXPECT_EQ(run.ErrorLines(), 1) << run.err;
+    }
 }
 
 TEST(CommandLineErrors, OutputNamingTheInputIsRefused)

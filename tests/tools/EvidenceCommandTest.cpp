@@ -4,6 +4,7 @@
 
 #include <QImage>
 
+#include "Circle.h"
 #include "ImageOutput.h"
 #include "TestFrames.h"
 #include "ToolRunner.h"
@@ -18,7 +19,7 @@ using toolrunner::RunKalunFrame;
 FrameData SceneWithCircle()
 {
     FrameData frame = FrameWithGroups(30, 39, 10, 15);
-    testframes::SetCircle(frame, 60, 20, 8);
+    SetStoredCircle(frame, Circle{60, 20, 8});
     return frame;
 }
 

@@ -26,11 +26,6 @@ using testframes::TempDir;
 using toolrunner::ReadText;
 using toolrunner::RunKalunFrame;
 
-struct CollectRows : ScanSink {
-    std::vector<ScanRow> rows;
-    void Row(const ScanRow& row) override { rows.push_back(row); }
-};
-
 std::vector<std::string> Lines(const std::string& text)
 {
     std::vector<std::string> lines;
@@ -44,91 +39,8 @@ std::vector<std::string> Lines(const std::string& text)
 FrameData BallWithTrailer(Circle stored)
 {
     FrameData frame = FrameWithGroups(30, 39, 10, 15);
-    testframes::SetCircle(frame, stored.X, stored.Y, stored.R);
+    SetStoredCircle(frame, stored);
     return frame;
-}
-
-TEST(ScanVerdict, ComparesStoredAndDetectedCircles)
-{
-    struct Case {
-        Circle stored, cog;
-        double tolerance;
-        Verdict verdict;
-        double distance;  // -1: none
-        int radiusDifference;
-    };
-    const Case cases[] = {
-        {{0, 0, 0}, {0, 0, 0}, 2, Verdict::BothEmpty, -1, 0},
-        {{10, 10, 5}, {0, 0, 0}, 2, Verdict::Missed, -1, 0},
-        {{0, 0, 0}, {10, 10, 5}, 2, Verdict::Spurious, -1, 0},
-        {{5, 5, 0}, {5, 5, 4}, 2, Verdict::Spurious, -1, 0},  // R 0 is no circle, wherever X and Y point
-        {{10, 10, 5}, {12, 10, 5}, 2, Verdict::Agree, 2, 0},  // bounds are inclusive
-        {{10, 10, 5}, {10, 10, 3}, 2, Verdict::Agree, 0, -2},
-        {{10, 10, 5}, {12, 11, 5}, 2, Verdict::Differ, std::sqrt(5.0), 0},
-        {{10, 10, 5}, {10, 10, 8}, 2, Verdict::Differ, 0, 3},
-        {{10, 10, 5}, {11, 10, 5}, 0, Verdict::Differ, 1, 0},
-    };
-    for (const Case& c : cases) {
-        const Comparison comparison = Compare(c.stored, c.cog, c.tolerance);
-        EXPECT_EQ(comparison.verdict, c.verdict) << VerdictName(c.verdict);
-        EXPECT_EQ(comparison.centreDistance.has_value(), c.distance >= 0);
-        if (c.distance >= 0) {
-            EXPECT_DOUBLE_EQ(*comparison.centreDistance, c.distance);
-            EXPECT_EQ(*comparison.radiusDifference, c.radiusDifference);
-        }
-    }
-}
-
-TEST(ScanVerdict, ExplainsEmptyResultsInTheDetectorsTerms)
-{
-    struct Case {
-        FrameData frame;
-        bool noBusyRun, shapeCheck, radiusTooSmall;
-        std::string text;
-    };
-    const Case cases[] = {
-        {FrameData{}, true, false, false,
-         "no busy run: at most 0 matches in a column, 0 in a row (busy needs more than 3)"},
-        {FrameWithGroups(30, 32, 10, 15), true, false, false,
-         "no busy run: at most 3 matches in a column, 11 in a row (busy needs more than 3)"},
-        {FrameWithGroups(20, 23, 5, 34), false, true, false,
-         "shape check: SumY[22] = 59 > 3 × CogR = 48, SumX[39] = 4 < CogR / 2 = 8"},
-        {FrameWithGroups(30, 34, 10, 12), false, false, true, "radius too small: CogR = 2"},
-    };
-    for (const Case& c : cases) {
-        const DetectorRun run(c.frame);
-        ASSERT_EQ(run.Result(), (Circle{0, 0, 0})) << c.text;
-        const Rejection rejection = ExplainRejection(run.Detector());
-        EXPECT_EQ(rejection.text, c.text);
-        EXPECT_EQ(rejection.noBusyRun, c.noBusyRun) << c.text;
-        EXPECT_EQ(rejection.shapeCheck, c.shapeCheck) << c.text;
-        EXPECT_EQ(rejection.radiusTooSmall, c.radiusTooSmall) << c.text;
-    }
-}
-
-TEST(FrameList, FoldersGiveTheirFramesByNumberAndArgumentsKeepTheirOrder)
-{
-    const TempDir dir;
-    for (const char* name : {"kalun10.bin", "kalun2.bin", "kalun002.bin", "kalun1.bin", "kalun100000000000000000000.bin",
-                             "kalun.bin", "kalunx.bin", "kalun3.bin.tmp", "Kalun4.bin", "notes.txt"})
-        dir.Write(name, {});
-    std::filesystem::create_directory(dir.Path() / "empty");
-    const std::string folder = dir.Path().string();
-    const auto sources = ListFrameSources({"b.bin", folder, "a.bin", folder + "/empty"});
-    std::vector<std::string> paths;
-    for (const FrameSource& source : sources)
-        paths.push_back(source.error.empty() ? source.path : "error: " + source.error);
-    const std::vector<std::string> expected{
-        "b.bin",
-        folder + "/kalun1.bin",
-        folder + "/kalun002.bin",
-        folder + "/kalun2.bin",
-        folder + "/kalun10.bin",
-        folder + "/kalun100000000000000000000.bin",
-        "a.bin",
-        "error: " + folder + "/empty: no kalun<N>.bin frames in this folder",
-    };
-    EXPECT_EQ(paths, expected);
 }
 
 ScanRow MeasuredRow(const std::string& file, int dx, int dy)
@@ -141,37 +53,6 @@ ScanRow MeasuredRow(const std::string& file, int dx, int dy)
     return row;
 }
 
-TEST(ScanTally, MedianWorstFramesAndRate)
-{
-    ScanTally tally;
-    const int shifts[] = {0, 3, 1, 4, 6, 2, 5};  // centre errors 0..6 px
-    for (const int shift : shifts)
-        tally.Add(MeasuredRow("f" + std::to_string(shift), shift, 0));
-    ScanRow unreadable;
-    unreadable.file = "bad";
-    unreadable.error = "cannot read frame bad: No such file or directory";
-    tally.Add(unreadable);
-    ScanSummary summary = tally.Summary();
-    EXPECT_EQ(summary.frames, 8);
-    EXPECT_EQ(summary.errors, 1);
-    EXPECT_EQ(summary.Count(Verdict::Agree), 3);
-    EXPECT_EQ(summary.Count(Verdict::Differ), 4);
-    EXPECT_DOUBLE_EQ(*summary.AgreementRate(), 3.0 / 7);
-    EXPECT_DOUBLE_EQ(*summary.medianCentreError, 3);
-    EXPECT_DOUBLE_EQ(*summary.worstCentreError, 6);
-    std::vector<std::string> worst;
-    for (const WorstFrame& frame : summary.worstFrames)
-        worst.push_back(frame.file);
-    EXPECT_EQ(worst, (std::vector<std::string>{"f6", "f5", "f4", "f3", "f2"}));
-
-    tally.Add(MeasuredRow("f3 again", 0, 3));  // even count: mean of the two middle errors
-    summary = tally.Summary();
-    EXPECT_DOUBLE_EQ(*summary.medianCentreError, 3);
-    EXPECT_EQ(summary.worstFrames[3].file, "f3");  // a tie keeps the earlier frame
-
-    EXPECT_FALSE(ScanTally().Summary().AgreementRate().has_value());
-}
-
 TEST(ScanReport, FileNamesAreQuotedForCsvAndDefusedForTheTerminal)
 {
     ScanRow row = MeasuredRow("a,\"b\".bin", 0, 0);
@@ -181,22 +62,35 @@ TEST(ScanReport, FileNamesAreQuotedForCsvAndDefusedForTheTerminal)
     EXPECT_EQ(nlohmann::json::parse(JsonLine(row))["file"], "frame\xEF\xBF\xBD.bin");
 }
 
-TEST(ScanFrames, ResultsAreThoseOfTheViewersCog)
+// Rows and summary use cog --json's keys and order, camelCase throughout.
+TEST(ScanReport, JsonKeepsTheKeysOfCogJsonInOrder)
 {
-    const TempDir dir;
-    std::vector<FrameSource> sources;
-    for (int number = 1; number <= 40; ++number) {
-        const auto path = dir.Write(SynthFileName(number), Bytes(MakeScene(9, number).frame));
-        sources.push_back({path.string(), {}});
-    }
-    CollectRows rows;
-    ScanFrames(sources, ScanOptions{}, rows);
-    ASSERT_EQ(rows.rows.size(), sources.size());
-    for (int number = 1; number <= 40; ++number) {
-        const DetectorRun run(MakeScene(9, number).frame);
-        EXPECT_EQ(rows.rows[static_cast<std::size_t>(number - 1)].cog, run.Result()) << number;
-        EXPECT_EQ(rows.rows[static_cast<std::size_t>(number - 1)].stored, run.Stored()) << number;
-    }
+    const auto keys = [](const nlohmann::ordered_json& object) {
+        std::vector<std::string> names;
+        for (const auto& item : object.items())
+            names.push_back(item.key());
+        return names;
+    };
+    ScanRow row = MeasuredRow("kalun007.bin", 1, 0);
+    row.number = 7;
+    const auto measured = nlohmann::ordered_json::parse(JsonLine(row));
+    EXPECT_EQ(keys(measured), (std::vector<std::string>{"file", "number", "circle", "cog", "verdict", "centreDistance",
+                                                        "radiusDifference", "reason", "note"}));
+    EXPECT_EQ(measured["cog"], nlohmann::ordered_json::parse(R"({"x": 41, "y": 30, "r": 8})"));
+    EXPECT_EQ(measured["centreDistance"], 1.0);
+
+    ScanRow unreadable;
+    unreadable.file = "gone.bin";
+    unreadable.error = "No such file or directory";
+    EXPECT_EQ(keys(nlohmann::ordered_json::parse(JsonLine(unreadable))),
+              (std::vector<std::string>{"file", "number", "verdict", "error"}));
+
+    const auto summary = nlohmann::ordered_json::parse(JsonSummary(ScanSummary{}, DefaultTolerance))["summary"];
+    EXPECT_EQ(keys(summary), (std::vector<std::string>{"frames", "read", "errors", "verdicts", "agreementRate",
+                                                       "tolerance", "rejections", "medianCentreError",
+                                                       "worstCentreError", "worstFrames"}));
+    EXPECT_TRUE(summary["verdicts"].contains("bothEmpty"));
+    EXPECT_EQ(keys(summary["rejections"]), (std::vector<std::string>{"noBusyRun", "shapeCheck", "radiusTooSmall"}));
 }
 
 // The frame number in a synthetic file's name.
@@ -240,8 +134,63 @@ TEST(ScanCommand, SynthThenScanGivesTheVerdictsOfTheScenesDrawn)
     EXPECT_EQ(summary["frames"], 1000);
     EXPECT_EQ(summary["errors"], 0);
     for (const auto& [verdict, count] : verdicts)
-        EXPECT_EQ(summary["verdicts"][verdict], count) << verdict;
-    EXPECT_DOUBLE_EQ(summary["agreement_rate"], (verdicts["agree"] + verdicts["both empty"]) / 1000.0);
+        EXPECT_EQ(summary["verdicts"][verdict == "both empty" ? "bothEmpty" : verdict], count) << verdict;
+    EXPECT_DOUBLE_EQ(summary["agreementRate"], (verdicts["agree"] + verdicts["both empty"]) / 1000.0);
+}
+
+TEST(ScanCommand, ReportsOnAllCoresAreTheBytesOfAOneThreadRun)
+{
+    const TempDir dir;
+    ASSERT_EQ(RunKalunFrame({"synth", "frames", "--count", "300", "--seed", "4", "--decoys"}, dir.Path()).exitCode, 0);
+    dir.Write("frames/kalun301.bin", {1, 2, 3});  // a short file's note
+    for (const std::vector<std::string>& form : {std::vector<std::string>{"--json"}, {"--csv", "-"}, {}}) {
+        std::vector<std::string> oneThread{"scan", "frames", "missing", "--threads", "1"};
+        oneThread.insert(oneThread.end(), form.begin(), form.end());
+        std::vector<std::string> allCores = oneThread;
+        allCores[4] = "0";
+        std::vector<std::string> fourThreads = oneThread;
+        fourThreads[4] = "4";
+        const auto expected = RunKalunFrame(oneThread, dir.Path());
+        ASSERT_EQ(expected.exitCode, 1) << expected.err;  // "missing" is an error row
+        EXPECT_GT(expected.out.size(), 300U * 40);
+        for (const auto& arguments : {allCores, fourThreads}) {
+            const auto run = RunKalunFrame(arguments, dir.Path());
+            EXPECT_EQ(run.exitCode, expected.exitCode);
+            EXPECT_EQ(run.out, expected.out) << arguments[4] << " threads";
+            EXPECT_EQ(run.err, expected.err);
+        }
+    }
+}
+
+TEST(ScanCommand, RulesFileDecidesWhatMatchesAndABadOneStopsTheRunBeforeAnyOutput)
+{
+    const TempDir dir;
+    ASSERT_EQ(RunKalunFrame({"synth", "frames", "--count", "60", "--seed", "2", "--target-u", "200", "--target-v", "200",
+                             "--decoys", "--kinds", "ball,no-ball"},
+                            dir.Path())
+                  .exitCode,
+              0);
+    const std::string box = R"({"rules": [{"luma": [0, 255], "u": [192, 208], "v": [192, 208]}]})";
+    dir.Write("target.json", std::vector<std::uint8_t>(box.begin(), box.end()));
+    const auto agreement = [&dir](std::vector<std::string> arguments) {
+        const auto run = RunKalunFrame(arguments, dir.Path());
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        const auto lines = Lines(run.out);
+        return lines.empty() ? -1.0 : nlohmann::json::parse(lines.back())["summary"]["agreementRate"].get<double>();
+    };
+    EXPECT_LT(agreement({"scan", "frames", "--json"}), 0.2);  // only the frames without a ball
+    EXPECT_GE(agreement({"scan", "frames", "--json", "--rules", "target.json"}), 0.95);
+
+    const std::string empty = R"({"rules": []})";
+    dir.Write("empty.json", std::vector<std::uint8_t>(empty.begin(), empty.end()));
+    for (const char* rules : {"empty.json", "missing.json"}) {
+        const auto run = RunKalunFrame({"scan", "frames", "--rules", rules, "--csv", "report.csv"}, dir.Path());
+        EXPECT_EQ(run.exitCode, ExitBadArguments) << rules;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.ErrorLines(), 1) << run.err;
+        EXPECT_NE(run.err.find(rules), std::string::npos) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(dir.Path() / "report.csv"));
+    }
 }
 
 TEST(ScanCommand, UnreadableFramesAreCountedAndTheRunGoesOn)
@@ -280,6 +229,7 @@ TEST(ScanCommand, FailOverGatesOnTheAgreementRateAndBadOptionsAreRefused)
     const std::vector<std::vector<std::string>> badOptions{
         {"--fail-over", "abc"}, {"--fail-over", "1.5"},   {"--fail-over", "-0.1"},   {"--fail-over", "nan"},
         {"--fail-over", ""},    {"--tolerance", "-1"},    {"--tolerance", "nan"},    {"--json", "--csv", "-"},
+        {"--threads", "-1"},    {"--threads", "257"},     {"--threads", "x"},
     };
     for (const auto& options : badOptions) {
         std::vector<std::string> arguments{"scan", "."};

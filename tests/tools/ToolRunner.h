@@ -1,10 +1,13 @@
 #pragma once
 
 #include <fcntl.h>
-#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -62,19 +65,23 @@ inline std::vector<char*> EnvironmentWithoutDisplay()
     return env;
 }
 
+// How a run is set up beyond its arguments.
+struct RunSetup {
+    // A file standard output goes to (e.g. /dev/full) instead of being captured.
+    std::string standardOutput{};
+    // The largest file the run may write, in bytes (RLIMIT_FSIZE, which binds
+    // root too); SIGXFSZ is ignored so a write past it fails with EFBIG.
+    std::optional<rlim_t> fileSizeLimit{};
+};
+
 // Runs kalun-frame with `arguments` in the folder `workDir`, without DISPLAY,
 // stdout and stderr captured; no shell is involved.
-inline ToolRun RunKalunFrame(const std::vector<std::string>& arguments, const std::filesystem::path& workDir)
+inline ToolRun RunKalunFrame(const std::vector<std::string>& arguments, const std::filesystem::path& workDir,
+                             const RunSetup& setup = {})
 {
     const testframes::TempDir capture;
-    const std::string outPath = (capture.Path() / "out").string();
+    const std::string outPath = setup.standardOutput.empty() ? (capture.Path() / "out").string() : setup.standardOutput;
     const std::string errPath = (capture.Path() / "err").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
-
     std::vector<std::string> words{KALUN_FRAME_EXE};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -84,15 +91,29 @@ inline ToolRun RunKalunFrame(const std::vector<std::string>& arguments, const st
     std::vector<char*> env = EnvironmentWithoutDisplay();
 
     ToolRun run;
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
+    const pid_t pid = ::fork();
+    if (pid < 0)
         return run;
+    if (pid == 0) {
+        // Only async-signal-safe calls between fork and exec.
+        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0 || ::chdir(workDir.c_str()) != 0)
+            ::_exit(127);
+        if (setup.fileSizeLimit) {
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{*setup.fileSizeLimit, *setup.fileSizeLimit};
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                ::_exit(127);
+        }
+        ::execve(argv[0], argv.data(), env.data());
+        ::_exit(127);
+    }
     int status = 0;
     ::waitpid(pid, &status, 0);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    run.out = ReadText(outPath);
+    if (setup.standardOutput.empty())
+        run.out = ReadText(outPath);
     run.err = ReadText(errPath);
     return run;
 }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "Circle.h"
 #include "FormMainFixture.h"
 #include "PixelReadout.h"
 
@@ -21,7 +22,7 @@ const FrameData GoodFrame = testframes::CountingFrame();
 FrameData FrameWithCircle(std::uint8_t x, std::uint8_t y, std::uint8_t r)
 {
     FrameData frame = testframes::FrameWithGroups(20, 29, 5, 9);
-    testframes::SetCircle(frame, x, y, r);
+    SetStoredCircle(frame, Circle{x, y, r});
     return frame;
 }
 

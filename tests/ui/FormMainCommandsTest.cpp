@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "Circle.h"
 #include "Cog06.h"
 #include "FormMainFixture.h"
 
@@ -12,7 +13,7 @@ namespace {
 FrameData BallFrame()
 {
     FrameData frame = testframes::FrameWithGroups(30, 39, 10, 15);
-    testframes::SetCircle(frame, 111, 22, 33);
+    SetStoredCircle(frame, Circle{111, 22, 33});
     return frame;
 }
 

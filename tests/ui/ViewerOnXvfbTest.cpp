@@ -22,106 +22,11 @@
 #include "FormMainLayout.h"
 #include "QtPictureSurface.h"
 #include "TestFrames.h"
+#include "XvfbSession.h"
 
 namespace {
 
-using namespace std::chrono_literals;
-
-constexpr auto StepTimeout = 10s;
-constexpr auto PollInterval = 50ms;
-
-// Waits until `done` holds or the timeout passes; true when it held.
-bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout = StepTimeout)
-{
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        QThread::msleep(static_cast<unsigned long>(PollInterval.count()));
-    }
-    return true;
-}
-
-void Stop(QProcess& process)
-{
-    if (process.state() == QProcess::NotRunning)
-        return;
-    process.terminate();
-    if (!process.waitForFinished(3000)) {
-        process.kill();
-        process.waitForFinished(3000);
-    }
-}
-
-// An X server of its own on the first free display, 24 bits deep at 96 dpi so
-// that one logical pixel is one screen pixel.
-class XvfbServer {
-public:
-    XvfbServer()
-    {
-        m_server.start(QStringLiteral("Xvfb"),
-                       {"-displayfd", "1", "-screen", "0", "640x480x24", "-dpi", "96", "-nolisten", "tcp"});
-        if (!m_server.waitForStarted(5000) || !m_server.waitForReadyRead(10000))
-            return;
-        m_display = QStringLiteral(":") + QString::fromLatin1(m_server.readLine().trimmed());
-    }
-    ~XvfbServer() { Stop(m_server); }
-    XvfbServer(const XvfbServer&) = delete;
-    XvfbServer& operator=(const XvfbServer&) = delete;
-
-    // Empty when the server did not come up.
-    const QString& Display() const { return m_display; }
-
-private:
-    QProcess m_server;
-    QString m_display;
-};
-
-// A later setting of a sanitizer option overrides an earlier one.
-void AppendSanitizerOption(QProcessEnvironment& environment, const char* variable, const QString& option)
-{
-    const QString name = QString::fromLatin1(variable);
-    const QString options = environment.value(name);
-    environment.insert(name, options.isEmpty() ? option : options + QLatin1Char(':') + option);
-}
-
-QProcessEnvironment XcbEnvironment(const QString& display)
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), display);
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    for (const char* name : {"WAYLAND_DISPLAY", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS"})
-        environment.remove(QString::fromLatin1(name));
-    // Only a sanitizer build of the viewer reads these. libxkbcommon-x11 hands
-    // strndup a bounded name without a NUL, which the strict string check
-    // reports although strndup never reads past the bound; and Qt's D-Bus
-    // thread leaves a libdbus buffer behind at exit.
-    AppendSanitizerOption(environment, "ASAN_OPTIONS", QStringLiteral("strict_string_checks=0"));
-    AppendSanitizerOption(environment, "LSAN_OPTIONS", QStringLiteral("suppressions=" VIEWER_LEAKS_PATH));
-    return environment;
-}
-
-struct ClientRun {
-    bool ok = false;
-    QByteArray output;
-    QByteArray error;
-};
-
-// Runs an X client to its end; ok when it exited with 0.
-ClientRun RunClient(const QString& display, const QString& program, const QStringList& arguments)
-{
-    QProcess client;
-    client.setProcessEnvironment(XcbEnvironment(display));
-    client.start(program, arguments);
-    const bool finished = client.waitForFinished(5000);
-    return ClientRun{finished && client.exitStatus() == QProcess::NormalExit && client.exitCode() == 0,
-                     client.readAllStandardOutput(), client.readAllStandardError()};
-}
-
-ClientRun Xdotool(const QString& display, const QStringList& arguments)
-{
-    return RunClient(display, QStringLiteral("xdotool"), arguments);
-}
+using namespace xvfb;
 
 // The window's client area as the X server shows it, read by ImageMagick's
 // import as raw 8-bit RGB; a null image when that fails.

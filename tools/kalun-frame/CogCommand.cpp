@@ -5,6 +5,8 @@
 #include <iostream>
 #include <memory>
 
+#include "CircleJson.h"
+#include "RulesOption.h"
 #include "ToolError.h"
 
 namespace {
@@ -12,6 +14,7 @@ namespace {
 struct CogOptions {
     std::vector<std::string> frames;
     bool json = false;
+    std::string rules;
 };
 
 std::string CircleText(const Circle& circle)
@@ -19,19 +22,15 @@ std::string CircleText(const Circle& circle)
     return "X " + std::to_string(circle.X) + " Y " + std::to_string(circle.Y) + " R " + std::to_string(circle.R);
 }
 
-nlohmann::ordered_json CircleJson(const Circle& circle)
-{
-    return {{"x", circle.X}, {"y", circle.Y}, {"r", circle.R}};
-}
-
 // Every file is reported, the unreadable ones on stderr; the command fails at
 // the end when any of them did.
 void RunCog(const CogOptions& options)
 {
+    const ColourRules rules = RulesOption(options.rules);
     bool anyFailed = false;
     for (const std::string& path : options.frames) {
         try {
-            const CogReport report = MakeCogReport(path);
+            const CogReport report = MakeCogReport(path, rules);
             std::cout << (options.json ? CogJsonLine(report) : CogLine(report)) << '\n' << std::flush;
         } catch (const ToolError& error) {
             ReportError(error.what());
@@ -44,10 +43,10 @@ void RunCog(const CogOptions& options)
 
 }  // namespace
 
-CogReport MakeCogReport(const std::string& path)
+CogReport MakeCogReport(const std::string& path, const ColourRules& rules)
 {
     const LoadedFrame loaded = LoadFrame(path);
-    const DetectorRun run(loaded.frame);
+    const DetectorRun run(loaded.frame, rules);
     return CogReport{path, loaded.fileBytes, run.Stored(), run.Result(), run.SumX(), run.SumY()};
 }
 
@@ -79,5 +78,6 @@ void AddCogCommand(CLI::App& app)
         app.add_subcommand("cog", "the stored circle and the detector's CogX, CogY, CogR of each frame");
     command->add_option("FRAME", options->frames, "frame files")->required();
     command->add_flag("--json", options->json, "one JSON object per file and line, with the column and row counts");
+    AddRulesOption(*command, options->rules);
     command->callback([options] { RunCog(*options); });
 }

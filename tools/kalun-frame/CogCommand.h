@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ColourRules.h"
 #include "FrameInput.h"
 
 namespace CLI {
@@ -22,8 +23,9 @@ struct CogReport {
     std::vector<std::int32_t> sumY;
 };
 
-// Loads `path` and runs the detector on it; throws ToolError when it cannot be read.
-CogReport MakeCogReport(const std::string& path);
+// Loads `path` and runs the detector with `rules` on it; throws ToolError when
+// it cannot be read.
+CogReport MakeCogReport(const std::string& path, const ColourRules& rules = DeviceColourRules());
 
 // "f.bin: circle X 12 Y 34 R 5, cog X 25 Y 34 R 5"
 std::string CogLine(const CogReport& report);
@@ -34,5 +36,5 @@ nlohmann::ordered_json CogJson(const CogReport& report);
 // One line of JSON; bytes of the file name that are not UTF-8 become U+FFFD.
 std::string CogJsonLine(const CogReport& report);
 
-// kalun-frame cog FRAME... [--json]
+// kalun-frame cog FRAME... [--json] [--rules FILE]
 void AddCogCommand(CLI::App& app);

@@ -8,7 +8,7 @@
 #include "ConvertFrame.h"
 #include "FrameInput.h"
 #include "ImageOutput.h"
-#include "OutputFile.h"
+#include "ToolOutput.h"
 
 namespace {
 

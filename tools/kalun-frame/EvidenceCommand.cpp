@@ -10,8 +10,9 @@
 #include <string>
 
 #include "ImageOutput.h"
-#include "OutputFile.h"
 #include "PixelFont.h"
+#include "RulesOption.h"
+#include "ToolOutput.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ struct EvidenceOptions {
     std::string frame;
     std::string output;
     int scale = 0;
+    std::string rules;
 };
 
 // Small enough at 1x to need enlarging for a report.
@@ -82,8 +84,9 @@ void RunEvidence(const EvidenceOptions& options)
     // A wrong output is refused before anything is read.
     const char* format = ImageFormatFor(options.output);
     RefuseOverwritingInput(options.frame, options.output);
+    const ColourRules rules = RulesOption(options.rules);
     const LoadedFrame loaded = LoadFrame(options.frame);
-    const DetectorRun run(loaded.frame);
+    const DetectorRun run(loaded.frame, rules);
     SaveImage(EvidenceImage(run, options.scale), options.output, format);
 }
 
@@ -105,5 +108,6 @@ void AddEvidenceCommand(CLI::App& app)
     command->add_option("FRAME", options->frame, "frame file")->required();
     command->add_option("OUT", options->output, "picture to write, .png or .ppm")->required();
     AddScaleOption(*command, options->scale)->default_val(DefaultEvidenceScale);
+    AddRulesOption(*command, options->rules);
     command->callback([options] { RunEvidence(*options); });
 }

@@ -36,5 +36,5 @@ inline constexpr QRgb DetectedCircleColour = 0xFFFF8000;  // orange
 // enlarged size, and only inside the frame's area.
 QImage EvidenceImage(const DetectorRun& run, int scale);
 
-// kalun-frame evidence FRAME OUT.png|OUT.ppm [--scale N]
+// kalun-frame evidence FRAME OUT.png|OUT.ppm [--scale N] [--rules FILE]
 void AddEvidenceCommand(CLI::App& app);

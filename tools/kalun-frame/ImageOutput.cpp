@@ -6,8 +6,8 @@
 #include <cctype>
 #include <filesystem>
 
-#include "OutputFile.h"
 #include "ToolError.h"
+#include "ToolOutput.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 
 #include "ColourInverse.h"
 #include "CommandArguments.h"
-#include "OutputFile.h"
 #include "ToolError.h"
+#include "ToolOutput.h"
 
 namespace {
 
@@ -89,9 +89,7 @@ FrameData ImportPicture(const QImage& picture, Circle circle)
     FrameData frame{};
     for (int y = 0; y < FrameHeight; ++y)
         ImportRow(reinterpret_cast<const QRgb*>(scaled.constScanLine(y)), y, frame);
-    frame[CircleXOffset] = circle.X;
-    frame[CircleYOffset] = circle.Y;
-    frame[CircleROffset] = circle.R;
+    SetStoredCircle(frame, circle);
     return frame;
 }
 

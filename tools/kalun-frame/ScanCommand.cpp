@@ -1,8 +1,6 @@
 #include "ScanCommand.h"
 
 #include <CLI/CLI.hpp>
-#include <QSaveFile>
-#include <QString>
 
 #include <unistd.h>
 
@@ -13,10 +11,11 @@
 #include <vector>
 
 #include "FrameList.h"
-#include "OutputFile.h"
 #include "ScanFrames.h"
+#include "RulesOption.h"
 #include "ScanReport.h"
 #include "ToolError.h"
+#include "ToolOutput.h"
 
 namespace {
 
@@ -24,6 +23,8 @@ namespace {
 // terminal and the report goes elsewhere.
 constexpr std::size_t ProgressAbove = 200;
 constexpr std::size_t ProgressSteps = 100;
+// More threads than this gain nothing on any machine the tool runs on.
+constexpr unsigned MaxScanThreads = 256;
 const std::string StandardOutput = "-";
 
 struct ScanCommandOptions {
@@ -32,40 +33,22 @@ struct ScanCommandOptions {
     bool json = false;
     double tolerance = DefaultTolerance;
     std::optional<std::string> failOver;
+    unsigned threads = 0;
+    std::string rules;
 };
 
 // A report file written as the scan goes and put in place only when it
 // completes, so a failed run leaves an earlier report of that name whole.
 class ReportFile {
 public:
-    explicit ReportFile(const std::string& path)
-        : m_path(path), m_file(QString::fromLocal8Bit(path.data(), static_cast<qsizetype>(path.size())))
-    {
-        if (!m_file.open(QIODevice::WriteOnly))
-            Fail();
-    }
+    explicit ReportFile(const std::string& path) : m_file(path) { ThrowUnlessWritten(m_file.Open()); }
 
-    void Write(const std::string& text)
-    {
-        const auto size = static_cast<qint64>(text.size());
-        if (m_file.write(text.data(), size) != size)
-            Fail();
-    }
+    void Write(const std::string& text) { ThrowUnlessWritten(m_file.Write(text)); }
 
-    void Commit()
-    {
-        if (!m_file.commit())
-            Fail();
-    }
+    void Commit() { ThrowUnlessWritten(m_file.Commit()); }
 
 private:
-    [[noreturn]] void Fail() const
-    {
-        throw ToolError("cannot write " + m_path + ": " + m_file.errorString().toStdString());
-    }
-
-    std::string m_path;
-    QSaveFile m_file;
+    OutputFile m_file;
 };
 
 // Hands each row to the chosen report forms as it comes.
@@ -187,10 +170,14 @@ void Judge(const ScanSummary& summary, const ScanCommandOptions& options)
 void RunScan(const ScanCommandOptions& options)
 {
     CheckOptions(options);
+    ScanOptions scanOptions;
+    scanOptions.rules = RulesOption(options.rules);  // before any output, so a bad file leaves none
+    scanOptions.tolerance = options.tolerance;
+    scanOptions.threads = options.threads;
     const std::vector<FrameSource> sources = ListFrameSources(options.inputs);
     RefuseOverwritingFrames(options.csv, sources);
     ReportPrinter printer(options, sources);
-    const ScanSummary summary = ScanFrames(sources, ScanOptions{options.tolerance}, printer);
+    const ScanSummary summary = ScanFrames(sources, scanOptions, printer);
     printer.Finish(summary);
     Judge(summary, options);
 }
@@ -225,5 +212,9 @@ void AddScanCommand(CLI::App& app)
         ->capture_default_str();
     command->add_option("--fail-over", options->failOver,
                         "exit 3 when agreement is below RATE (0..1 or a percentage, e.g. 95%)");
+    command->add_option("--threads", options->threads, "frames scanned at once (0: one per core)")
+        ->capture_default_str()
+        ->check(CLI::Range(0U, MaxScanThreads));
+    AddRulesOption(*command, options->rules);
     command->callback([options] { RunScan(*options); });
 }

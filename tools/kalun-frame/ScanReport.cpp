@@ -3,7 +3,10 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
+
+#include "CircleJson.h"
 
 namespace {
 
@@ -30,9 +33,9 @@ std::string Reason(const ScanRow& row)
 {
     if (!row.Readable())
         return row.error;
-    if (row.note.empty() || row.rejection.text.empty())
-        return row.rejection.text + row.note;
-    return row.rejection.text + "; " + row.note;
+    if (row.note.empty() || row.reason.empty())
+        return row.reason + row.note;
+    return row.reason + "; " + row.note;
 }
 
 std::string CsvField(const std::string& text)
@@ -46,20 +49,41 @@ std::string CsvField(const std::string& text)
 }
 
 template <typename T>
-nlohmann::json OrNull(const std::optional<T>& value)
+nlohmann::ordered_json OrNull(const std::optional<T>& value)
 {
-    return value ? nlohmann::json(*value) : nlohmann::json(nullptr);
+    return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
 }
 
-nlohmann::json TextOrNull(const std::string& text)
+nlohmann::ordered_json TextOrNull(const std::string& text)
 {
-    return text.empty() ? nlohmann::json(nullptr) : nlohmann::json(text);
+    return text.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(text);
+}
+
+nlohmann::ordered_json NumberOrNull(int number)
+{
+    return number < 0 ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(number);
+}
+
+// "both empty" as a JSON key: "bothEmpty".
+std::string CamelCase(std::string_view words)
+{
+    std::string key;
+    bool upper = false;
+    for (const char c : words) {
+        if (c == ' ') {
+            upper = true;
+            continue;
+        }
+        key += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+        upper = false;
+    }
+    return key;
 }
 
 // File names need not be UTF-8; JSON text must be, so bad bytes become U+FFFD.
-std::string JsonText(const nlohmann::json& object)
+std::string JsonText(const nlohmann::ordered_json& object)
 {
-    return object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    return object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 
 std::string SummaryCounts(const ScanSummary& summary)
@@ -172,54 +196,54 @@ std::string CsvLine(const ScanRow& row)
     const auto& comparison = row.comparison;
     line += "," + (comparison.centreDistance ? Fixed(*comparison.centreDistance, 3) : "");
     line += "," + (comparison.radiusDifference ? std::to_string(*comparison.radiusDifference) : "");
-    line += "," + VerdictText(row) + "," + CsvField(row.Readable() ? row.rejection.text : row.error) + "," +
+    line += "," + VerdictText(row) + "," + CsvField(row.Readable() ? row.reason : row.error) + "," +
             CsvField(row.note);
     return line + "\n";
 }
 
+// One JSON style for every --json output: camelCase keys in a fixed, meaningful
+// order (the file, what was stored, what the detector found, the verdict).
 std::string JsonLine(const ScanRow& row)
 {
-    nlohmann::json object{{"file", row.file}, {"verdict", VerdictText(row)}};
+    nlohmann::ordered_json object{{"file", row.file}, {"number", NumberOrNull(row.number)}};
     if (!row.Readable()) {
+        object["verdict"] = VerdictText(row);
         object["error"] = row.error;
         return JsonText(object);
     }
     const auto& comparison = row.comparison;
-    object["x"] = row.stored.X;
-    object["y"] = row.stored.Y;
-    object["r"] = row.stored.R;
-    object["cog_x"] = row.cog.X;
-    object["cog_y"] = row.cog.Y;
-    object["cog_r"] = row.cog.R;
-    object["centre_distance"] = OrNull(comparison.centreDistance);
-    object["radius_difference"] = OrNull(comparison.radiusDifference);
-    object["reason"] = TextOrNull(row.rejection.text);
+    object["circle"] = CircleJson(row.stored);
+    object["cog"] = CircleJson(row.cog);
+    object["verdict"] = VerdictText(row);
+    object["centreDistance"] = OrNull(comparison.centreDistance);
+    object["radiusDifference"] = OrNull(comparison.radiusDifference);
+    object["reason"] = TextOrNull(row.reason);
     object["note"] = TextOrNull(row.note);
     return JsonText(object);
 }
 
 std::string JsonSummary(const ScanSummary& summary, double tolerance)
 {
-    nlohmann::json counts;
+    nlohmann::ordered_json counts = nlohmann::ordered_json::object();
     for (int v = 0; v < VerdictCount; ++v)
-        counts[std::string(VerdictName(static_cast<Verdict>(v)))] = summary.Count(static_cast<Verdict>(v));
-    nlohmann::json worst = nlohmann::json::array();
+        counts[CamelCase(VerdictName(static_cast<Verdict>(v)))] = summary.Count(static_cast<Verdict>(v));
+    nlohmann::ordered_json worst = nlohmann::ordered_json::array();
     for (const WorstFrame& frame : summary.worstFrames)
-        worst.push_back({{"file", frame.file}, {"centre_distance", frame.centreDistance}});
-    const nlohmann::json object{
+        worst.push_back({{"file", frame.file}, {"centreDistance", frame.centreDistance}});
+    const nlohmann::ordered_json object{
         {"summary",
          {{"frames", summary.frames},
           {"read", summary.Readable()},
           {"errors", summary.errors},
           {"verdicts", counts},
-          {"agreement_rate", OrNull(summary.AgreementRate())},
+          {"agreementRate", OrNull(summary.AgreementRate())},
           {"tolerance", tolerance},
           {"rejections",
-           {{"no_busy_run", summary.noBusyRun},
-            {"shape_check", summary.shapeCheck},
-            {"radius_too_small", summary.radiusTooSmall}}},
-          {"median_centre_error", OrNull(summary.medianCentreError)},
-          {"worst_centre_error", OrNull(summary.worstCentreError)},
-          {"worst_frames", worst}}}};
+           {{"noBusyRun", summary.noBusyRun},
+            {"shapeCheck", summary.shapeCheck},
+            {"radiusTooSmall", summary.radiusTooSmall}}},
+          {"medianCentreError", OrNull(summary.medianCentreError)},
+          {"worstCentreError", OrNull(summary.worstCentreError)},
+          {"worstFrames", worst}}}};
     return JsonText(object);
 }

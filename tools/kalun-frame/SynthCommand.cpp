@@ -2,28 +2,46 @@
 
 #include <CLI/CLI.hpp>
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
-#include <system_error>
+#include <vector>
 
 #include "SynthScene.h"
 #include "ToolError.h"
+#include "ToolOutput.h"
 
 namespace {
 
-struct SynthOptions {
+struct SynthCommandOptions {
     std::string folder;
     int count = DefaultSynthCount;
     std::uint64_t seed = DefaultSynthSeed;
     bool layout = false;
+    SynthOptions scene;
+    std::vector<std::string> kinds;
 };
+
+// The kinds named on the command line, where a hyphen stands for a space:
+// "edge-ball" is the edge ball.
+std::vector<SceneKind> KindsNamed(const std::vector<std::string>& names)
+{
+    std::vector<SceneKind> kinds;
+    for (std::string name : names) {
+        std::replace(name.begin(), name.end(), '-', ' ');
+        const std::optional<SceneKind> kind = KindNamed(name);
+        if (!kind)
+            throw ToolError("--kinds: no scene kind \"" + name +
+                                "\" (ball, edge-ball, no-ball, flat-bar, two-blobs, tiny-ball)",
+                            ExitBadArguments);
+        kinds.push_back(*kind);
+    }
+    return kinds;
+}
 
 std::string FormatLayout(int number, const SynthScene& scene)
 {
@@ -33,47 +51,12 @@ std::string FormatLayout(int number, const SynthScene& scene)
     return line + scene.detail;
 }
 
-[[noreturn]] void CannotWrite(const std::string& path, int errorNumber)
-{
-    throw ToolError("cannot write " + path + ": " + std::generic_category().message(errorNumber));
-}
-
-// 0 when every byte went out, else the errno of the failure.
-int WriteAll(int fd, const FrameData& frame)
-{
-    std::size_t written = 0;
-    while (written < frame.size()) {
-        const ssize_t got = ::write(fd, frame.data() + written, frame.size() - written);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return errno;
-        written += static_cast<std::size_t>(got);
-    }
-    return 0;
-}
-
-// Writes the frame under a temporary name and renames it over `path`, so a
-// failed or interrupted run never leaves a partial frame under a frame's name.
-// Unlike SaveBytes it does not wait for the disk at every file: a set is
-// thousands of small files that the seed makes again. The temporary name is
-// created afresh (never through a link) and removed on failure.
+// Written whole or not at all, like every output. Unlike a report it does not
+// wait for the disk at every file: a set is thousands of small files that the
+// seed makes again.
 void WriteFrameFile(const std::filesystem::path& path, const FrameData& frame)
 {
-    const std::string target = path.string();
-    const std::string temporary = target + ".partial-" + std::to_string(::getpid());
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0)
-        CannotWrite(target, errno);
-    int failure = WriteAll(fd, frame);
-    if (::close(fd) != 0 && failure == 0)
-        failure = errno;
-    if (failure == 0 && ::rename(temporary.c_str(), target.c_str()) != 0)
-        failure = errno;
-    if (failure != 0) {
-        ::unlink(temporary.c_str());
-        CannotWrite(target, failure);
-    }
+    SaveBytes(path.string(), frame, WaitForDisk::No);
 }
 
 void MakeFolder(const std::filesystem::path& folder)
@@ -86,12 +69,13 @@ void MakeFolder(const std::filesystem::path& folder)
         throw ToolError("cannot write into " + folder.string() + ": not a folder");
 }
 
-void RunSynth(const SynthOptions& options)
+void RunSynth(SynthCommandOptions& options)
 {
+    options.scene.kinds = KindsNamed(options.kinds);
     const std::filesystem::path folder(options.folder);
     MakeFolder(folder);
     for (int number = 1; number <= options.count; ++number) {
-        const SynthScene scene = MakeScene(options.seed, number);
+        const SynthScene scene = MakeScene(options.seed, number, options.scene);
         WriteFrameFile(folder / SynthFileName(number), scene.frame);
         if (options.layout)
             std::cout << FormatLayout(number, scene) << '\n';
@@ -105,7 +89,7 @@ void RunSynth(const SynthOptions& options)
 
 void AddSynthCommand(CLI::App& app)
 {
-    auto options = std::make_shared<SynthOptions>();
+    auto options = std::make_shared<SynthCommandOptions>();
     CLI::App* command = app.add_subcommand("synth", "write synthetic frames with known circles (kalun001.bin, ...)");
     command->add_option("DIR", options->folder, "folder to write into, created if missing")->required();
     command->add_option("--count", options->count, "number of frames")
@@ -113,5 +97,12 @@ void AddSynthCommand(CLI::App& app)
         ->check(CLI::Range(1, MaxSynthCount));
     command->add_option("--seed", options->seed, "seed; the same seed gives the same frames")->capture_default_str();
     command->add_flag("--layout", options->layout, "print one line per frame: file, kind, stored X Y R, what was drawn");
+    command->add_option("--target-u", options->scene.targetU, "the target's U (0 to 255) instead of the default colours")
+        ->check(CLI::Range(0, 255));
+    command->add_option("--target-v", options->scene.targetV, "the target's V (0 to 255) instead of the default colours")
+        ->check(CLI::Range(0, 255));
+    command->add_flag("--decoys", options->scene.decoys,
+                      "add a decoy ball per frame whose chroma lies near the target's, clear of the target");
+    command->add_option("--kinds", options->kinds, "draw only these scene kinds, e.g. ball,no-ball")->delimiter(',');
     command->callback([options] { RunSynth(*options); });
 }

@@ -2,7 +2,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
 #include <exception>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,8 @@
 #include "EvidenceCommand.h"
 #include "ImportCommand.h"
 #include "InfoCommand.h"
+#include "KalunVersion.h"
+#include "RulesCommand.h"
 #include "ScanCommand.h"
 #include "SynthCommand.h"
 #include "ToolError.h"
@@ -49,11 +53,23 @@ int ParseFailure(const CLI::App& app, const CLI::ParseError& error)
     return ExitBadArguments;
 }
 
-}  // namespace
+// Output that never reached standard output (a full disk, a closed pipe) makes
+// a run that would have succeeded fail, with one line on stderr; a run that
+// failed has already said why.
+int CheckStandardOutput(int exitCode)
+{
+    const bool flushed = static_cast<bool>(std::cout.flush());
+    const bool written = std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
+    if (exitCode != ExitSuccess || (flushed && written))
+        return exitCode;
+    ReportError("cannot write to standard output");
+    return ExitFailure;
+}
 
-int main(int argc, char** argv)
+int Run(int argc, char** argv)
 {
     CLI::App app("Work on the H8 camera's frame files without the window.", "kalun-frame");
+    app.set_version_flag("--version", std::string("kalun-frame ") + KalunVersion);
     AddConvertCommand(app);
     AddCogCommand(app);
     AddInfoCommand(app);
@@ -61,6 +77,7 @@ int main(int argc, char** argv)
     AddEvidenceCommand(app);
     AddSynthCommand(app);
     AddScanCommand(app);
+    AddRulesCommand(app);
     app.require_subcommand(1);
     try {
         app.parse(argc, argv);
@@ -76,4 +93,11 @@ int main(int argc, char** argv)
         return ExitFailure;
     }
     return ExitSuccess;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return CheckStandardOutput(Run(argc, argv));
 }

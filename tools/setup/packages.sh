@@ -13,6 +13,9 @@ TEST_PACKAGES=(
     libyuv-dev libopencv-dev
     xvfb xauth xdotool x11-utils imagemagick
     clang libclang-rt-14-dev llvm
+    # The faces the window asks for, and the DejaVu family (condensed faces
+    # included) that one test proves the labels against.
+    fonts-ipafont-gothic fonts-dejavu-core fonts-dejavu-extra
 )
 # What the viewer wants at run time on top.
 RUN_PACKAGES=(fonts-ipafont-gothic qt6-wayland)

@@ -1,0 +1,99 @@
+#include "FrameList.h"
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+#include "FrameFile.h"
+
+namespace {
+
+// The digits between the prefix and the suffix of a frame name.
+std::string_view Digits(const std::string& name)
+{
+    std::string_view digits(name);
+    digits.remove_prefix(FrameNamePrefix.size());
+    digits.remove_suffix(FrameNameSuffix.size());
+    return digits;
+}
+
+// The digits of a frame name without leading zeros: compared by length and
+// then as text, they order by value however many digits there are.
+std::string_view Value(const std::string& name)
+{
+    std::string_view digits = Digits(name);
+    while (digits.size() > 1 && digits.front() == '0')
+        digits.remove_prefix(1);
+    return digits;
+}
+
+bool ByNumber(const std::string& a, const std::string& b)
+{
+    const std::string_view valueA = Value(a);
+    const std::string_view valueB = Value(b);
+    if (valueA.size() != valueB.size())
+        return valueA.size() < valueB.size();
+    if (valueA != valueB)
+        return valueA < valueB;
+    return a < b;
+}
+
+void AddFolder(const std::filesystem::path& folder, std::vector<FrameSource>& sources)
+{
+    std::error_code error;
+    std::vector<std::string> names;
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        std::string name = entry->path().filename().string();
+        if (IsFrameName(name))
+            names.push_back(std::move(name));
+    }
+    if (error) {
+        sources.push_back({folder.string(), -1, "cannot list folder " + folder.string() + ": " + error.message()});
+        return;
+    }
+    if (names.empty()) {
+        sources.push_back({folder.string(), -1, folder.string() + ": no kalun<N>.bin frames in this folder"});
+        return;
+    }
+    std::sort(names.begin(), names.end(), ByNumber);
+    for (const std::string& name : names)
+        sources.push_back({(folder / name).string(), FrameNumber(name), {}});
+}
+
+}  // namespace
+
+bool IsFrameName(const std::string& name)
+{
+    if (name.size() <= FrameNamePrefix.size() + FrameNameSuffix.size() || !name.starts_with(FrameNamePrefix) ||
+        !name.ends_with(FrameNameSuffix))
+        return false;
+    const std::string_view digits = Digits(name);
+    return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+           FrameFileName(digits) == name;
+}
+
+int FrameNumber(const std::string& name)
+{
+    if (!IsFrameName(name))
+        return -1;
+    const std::string_view digits = Digits(name);
+    int number = -1;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    return error == std::errc() && end == digits.data() + digits.size() ? number : -1;
+}
+
+std::vector<FrameSource> ListFrameSources(const std::vector<std::string>& arguments)
+{
+    std::vector<FrameSource> sources;
+    for (const std::string& argument : arguments) {
+        std::error_code error;
+        if (std::filesystem::is_directory(argument, error))
+            AddFolder(argument, sources);
+        else
+            sources.push_back({argument, FrameNumber(std::filesystem::path(argument).filename().string()), {}});
+    }
+    return sources;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// One frame to scan: its path, or why no frame could be taken from an argument.
+struct FrameSource {
+    std::string path;
+    // N of a kalun<N>.bin name when it fits an int, else -1 (any other name).
+    int number = -1;
+    std::string error;  // set when the argument gave no frame to read
+};
+
+// Whether `name` (without folder) is a frame's name: FrameFileName of digits.
+bool IsFrameName(const std::string& name);
+
+// N of the frame name `name` (without folder), or -1 when it is not a frame
+// name or N does not fit an int.
+int FrameNumber(const std::string& name);
+
+// Frames named by the arguments, in order. A folder gives its kalun<N>.bin
+// files by the value of N (kalun2 before kalun10; equal values by name) and
+// nothing else; a folder without frames, or one that can't be listed, gives a
+// source with an error. Anything else is taken as a frame path as given.
+std::vector<FrameSource> ListFrameSources(const std::vector<std::string>& arguments);

@@ -1,0 +1,71 @@
+#include "ScanSummary.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ScanFrames.h"
+
+namespace {
+
+// The element at `rank` (0-based) of the sorted distances the counts describe.
+int SquaredAt(const std::map<int, std::int64_t>& counts, std::int64_t rank)
+{
+    for (const auto& [squared, count] : counts) {
+        if (rank < count)
+            return squared;
+        rank -= count;
+    }
+    return counts.rbegin()->first;
+}
+
+}  // namespace
+
+std::optional<double> ScanSummary::AgreementRate() const
+{
+    if (Readable() == 0)
+        return std::nullopt;
+    return static_cast<double>(Count(Verdict::Agree) + Count(Verdict::BothEmpty)) / Readable();
+}
+
+void ScanTally::Add(const ScanRow& row)
+{
+    ++m_summary.frames;
+    if (!row.Readable()) {
+        ++m_summary.errors;
+        return;
+    }
+    ++m_summary.verdicts[static_cast<std::size_t>(row.comparison.verdict)];
+    m_summary.noBusyRun += row.failed.noBusyRun ? 1 : 0;
+    m_summary.shapeCheck += row.failed.shapeCheck ? 1 : 0;
+    m_summary.radiusTooSmall += row.failed.radiusTooSmall ? 1 : 0;
+    if (row.comparison.centreDistance)
+        AddDistance(row, *row.comparison.centreDistance);
+}
+
+void ScanTally::AddDistance(const ScanRow& row, double distance)
+{
+    const int dx = row.cog.X - row.stored.X;
+    const int dy = row.cog.Y - row.stored.Y;
+    ++m_squaredDistances[dx * dx + dy * dy];
+    ++m_measured;
+    auto& worst = m_summary.worstFrames;
+    if (worst.size() == WorstFrameCount && distance <= worst.back().centreDistance)
+        return;
+    const auto at = std::find_if(worst.begin(), worst.end(),
+                                 [distance](const WorstFrame& frame) { return frame.centreDistance < distance; });
+    worst.insert(at, WorstFrame{row.file, distance});
+    if (worst.size() > WorstFrameCount)
+        worst.pop_back();
+}
+
+ScanSummary ScanTally::Summary() const
+{
+    ScanSummary summary = m_summary;
+    if (m_measured == 0)
+        return summary;
+    const double lower = std::sqrt(SquaredAt(m_squaredDistances, (m_measured - 1) / 2));
+    const double upper = std::sqrt(SquaredAt(m_squaredDistances, m_measured / 2));
+    summary.medianCentreError = (lower + upper) / 2;
+    summary.worstCentreError = std::sqrt(m_squaredDistances.rbegin()->first);
+    return summary;
+}

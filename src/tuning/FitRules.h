@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <stop_token>
+#include <string>
+#include <vector>
+
+#include "ColourRules.h"
+#include "FrameList.h"
+#include "ScanVerdict.h"
+
+struct FitOptions {
+    std::size_t boxes = 2;                // the most boxes the fitted rules may have, 1 to MaxColourBoxes
+    int holdOutEvery = 5;                 // every this-th frame is kept out of the fit; 0 keeps none out
+    double tolerance = DefaultTolerance;  // pixels, as the scan compares
+    unsigned threads = 0;                 // 0: one per core
+};
+
+// Agreement rates, (agree + both empty) / frames, on one set of frames.
+struct FitAgreement {
+    double fitted = 0;
+    double device = 0;
+    std::size_t frames = 0;
+};
+
+// Why a fit gave no rules.
+enum class FitFailure {
+    None,
+    BadOptions,      // options outside their ranges
+    NoFrames,        // nothing to learn from: no sources, or a source that names no frame
+    NoCircles,       // no frame learnt from holds a circle
+    NoTargetColour,  // no colour is more often inside the circles than outside
+    Unreadable,      // a frame could not be read
+    Stopped,         // a stop request ended the fit
+};
+
+struct FitReport {
+    ColourRules rules;
+    FitAgreement learnt;   // on the frames the fit learnt from
+    FitAgreement heldOut;  // on the frames kept out of it
+    std::string error;     // "" when rules were fitted
+    FitFailure failure = FitFailure::None;
+
+    bool Ok() const { return failure == FitFailure::None; }
+};
+
+// Learns colour rules from frames whose trailers hold the expected circle:
+// the pixels inside a circle are the target, all others (and every pixel of a
+// frame whose circle is 0, 0, 0) are not. One pass over the frames gathers the
+// colour counts the box search works on; the detector then judges each
+// candidate by its agreement on a sample of the learnt frames, and the chosen
+// rules are measured on every frame (those outside the sample read again).
+// `progress(done, total)` is called on the calling thread during the first
+// pass. Every frame must be readable; none is skipped.
+FitReport FitRules(const std::vector<FrameSource>& sources, const FitOptions& options,
+                   std::function<void(std::size_t done, std::size_t total)> progress = {}, std::stop_token stop = {});

@@ -1,0 +1,102 @@
+#include "LearningFrames.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "CogResult.h"
+#include "FrameLoad.h"
+#include "ParallelChunks.h"
+#include "RulesAgreement.h"
+
+bool IsHeldOut(std::size_t position, int holdOutEvery)
+{
+    return holdOutEvery > 0 && (position + 1) % static_cast<std::size_t>(holdOutEvery) == 0;
+}
+
+namespace {
+
+constexpr std::size_t NotSampled = static_cast<std::size_t>(-1);
+
+// What one worker adds up while reading its share of the frames.
+struct WorkerState {
+    ColourHistogram histogram;
+    CogResult result;
+    std::size_t learntCircles = 0;
+};
+
+// For each position, its slot in the sample or NotSampled: at most
+// `sampleFrames` of the learnt positions, evenly spread.
+std::vector<std::size_t> SampleSlots(const std::vector<std::uint8_t>& heldOut, std::size_t sampleFrames)
+{
+    std::vector<std::size_t> learnt;
+    for (std::size_t position = 0; position < heldOut.size(); ++position)
+        if (!heldOut[position])
+            learnt.push_back(position);
+    std::vector<std::size_t> slots(heldOut.size(), NotSampled);
+    const std::size_t taken = std::min(sampleFrames, learnt.size());
+    for (std::size_t slot = 0; slot < taken; ++slot)
+        slots[learnt[slot * learnt.size() / taken]] = slot;
+    return slots;
+}
+
+}  // namespace
+
+LearningFrames GatherLearningFrames(const std::vector<FrameSource>& sources, int holdOutEvery, std::size_t sampleFrames,
+                                    double tolerance, unsigned workers,
+                                    const std::function<void(std::size_t done)>& progress, std::stop_token stop)
+{
+    LearningFrames gathered;
+    gathered.count = sources.size();
+    gathered.heldOut.resize(gathered.count, 0);
+    for (std::size_t position = 0; position < gathered.count; ++position)
+        gathered.heldOut[position] = IsHeldOut(position, holdOutEvery) ? 1 : 0;
+    gathered.deviceAgrees.resize(gathered.count, 0);
+    const std::vector<std::size_t> slots = SampleSlots(gathered.heldOut, sampleFrames);
+    const std::size_t sampled = static_cast<std::size_t>(
+        std::count_if(slots.begin(), slots.end(), [](std::size_t slot) { return slot != NotSampled; }));
+    gathered.sampled.resize(gathered.count, 0);
+    for (std::size_t position = 0; position < gathered.count; ++position)
+        gathered.sampled[position] = slots[position] != NotSampled ? 1 : 0;
+    gathered.sample.resize(sampled);
+    gathered.sampleStored.resize(sampled);
+    std::vector<std::string> errors(gathered.count);
+
+    const ColourRules device = DeviceColourRules();
+    const ColourTables deviceTables(device);
+    std::vector<WorkerState> states(workers);
+    const std::size_t done = ForEachChunk(
+        gathered.count, workers, stop,
+        [&](std::size_t first, std::size_t end, unsigned worker) {
+            WorkerState& state = states[worker];
+            for (std::size_t position = first; position < end; ++position) {
+                const LoadedFrame loaded = LoadFrameFile(sources[position].path);
+                if (!loaded.Ok()) {
+                    errors[position] = loaded.error;
+                    continue;
+                }
+                const Circle stored = StoredCircle(loaded.frame);
+                if (!gathered.heldOut[position]) {
+                    state.histogram.AddFrame(loaded.frame, stored);
+                    state.learntCircles += stored.R != 0 ? 1 : 0;
+                }
+                if (const std::size_t slot = slots[position]; slot != NotSampled) {
+                    gathered.sample[slot] = loaded.frame;
+                    gathered.sampleStored[slot] = stored;
+                }
+                CountCog(loaded.frame, FrameWidth, FrameHeight, device, deviceTables, state.result);
+                gathered.deviceAgrees[position] = AgreesWithStored(stored, state.result, tolerance) ? 1 : 0;
+            }
+        },
+        progress);
+
+    gathered.histogram = std::move(states.front().histogram);
+    for (std::size_t worker = 1; worker < states.size(); ++worker)
+        gathered.histogram.Merge(states[worker].histogram);
+    for (const WorkerState& state : states)
+        gathered.learntCircles += state.learntCircles;
+    for (const std::string& error : errors)
+        if (!error.empty() && gathered.unreadable++ == 0)
+            gathered.firstError = error;
+    gathered.complete = done == gathered.count;
+    return gathered;
+}

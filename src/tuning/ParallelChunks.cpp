@@ -1,0 +1,46 @@
+#include "ParallelChunks.h"
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Items per chunk: enough to make the shared counter rare, few enough that
+// the workers finish close together.
+constexpr std::size_t ChunkItems = 16;
+
+}  // namespace
+
+unsigned WorkerCount(unsigned threads, std::size_t count)
+{
+    const unsigned wanted = threads != 0 ? threads : std::max(1U, std::thread::hardware_concurrency());
+    return static_cast<unsigned>(std::max<std::size_t>(1, std::min<std::size_t>(wanted, count)));
+}
+
+std::size_t ForEachChunk(std::size_t count, unsigned workers, std::stop_token stop,
+                         const std::function<void(std::size_t first, std::size_t end, unsigned worker)>& work,
+                         const std::function<void(std::size_t done)>& progress)
+{
+    std::atomic<std::size_t> next{0};
+    std::atomic<std::size_t> done{0};
+    const auto runWorker = [&](unsigned worker) {
+        while (!stop.stop_requested()) {
+            const std::size_t first = next.fetch_add(ChunkItems);
+            if (first >= count)
+                return;
+            const std::size_t end = std::min(count, first + ChunkItems);
+            work(first, end, worker);
+            const std::size_t doneNow = done.fetch_add(end - first) + (end - first);
+            if (worker == 0 && progress)
+                progress(doneNow);
+        }
+    };
+    std::vector<std::jthread> helpers;
+    for (unsigned worker = 1; worker < workers; ++worker)
+        helpers.emplace_back(runWorker, worker);
+    runWorker(0);
+    helpers.clear();  // joins them
+    return done.load();
+}

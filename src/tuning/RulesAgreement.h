@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <stop_token>
+#include <string>
+#include <vector>
+
+#include "Circle.h"
+#include "CogResult.h"
+#include "ColourRules.h"
+#include "FrameData.h"
+#include "FrameList.h"
+
+// Whether the detector's result counts towards the scan's agreement with the
+// stored circle: the verdict is agree or both empty.
+bool AgreesWithStored(Circle stored, const CogResult& result, double tolerance);
+
+// For each rules set of `candidates` (all valid), on how many of `frames` the
+// detector with those rules agrees with the frame's stored circle (`stored`,
+// one per frame), counted on `workers` threads.
+std::vector<std::size_t> CountAgreements(const std::vector<FrameData>& frames, const std::vector<Circle>& stored,
+                                         const std::vector<ColourRules>& candidates, double tolerance,
+                                         unsigned workers);
+
+// How often the detector agrees on frames read from their files, apart for
+// those held out of the fit and the others.
+struct FileAgreement {
+    std::size_t done = 0;  // frames read or found unreadable; fewer than asked after a stop request
+    std::size_t learntAgree = 0;
+    std::size_t heldOutAgree = 0;
+    std::size_t unreadable = 0;
+    std::string firstError;  // the first unreadable frame's, in order
+};
+
+// Reads the frames of `sources` at `positions` and counts on how many the
+// detector with `rules` agrees; `heldOut[position]` tells the two sets apart.
+FileAgreement CountAgreementsInFiles(const std::vector<FrameSource>& sources, const std::vector<std::size_t>& positions,
+                                     const std::vector<std::uint8_t>& heldOut, const ColourRules& rules,
+                                     double tolerance, unsigned workers, std::stop_token stop);

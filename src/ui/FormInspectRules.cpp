@@ -1,0 +1,381 @@
+// The rules being edited, and what the detector makes of the frame with them.
+
+#include "FormInspect.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+
+#include <cmath>
+#include <cstddef>
+#include <span>
+#include <string>
+
+#include "ApiBitmap.h"
+#include "BoxFromPixels.h"
+#include "Circle.h"
+#include "ConvertFrame.h"
+#include "OutputFile.h"
+#include "PictureZoom.h"
+#include "PixelInspection.h"
+#include "PlotUV.h"
+#include "QtPictureSurface.h"
+#include "RecordingModel.h"
+#include "RecordingScan.h"
+#include "RulesExport.h"
+#include "RulesFile.h"
+
+namespace {
+
+QImage TopDownPicture(const PixelData& pixels)
+{
+    QImage picture(FrameWidth, FrameHeight, QImage::Format_RGB32);
+    for (int y = 0; y < FrameHeight; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        const std::size_t first = static_cast<std::size_t>(FrameHeight - 1 - y) * FrameWidth;
+        for (int x = 0; x < FrameWidth; ++x) {
+            const PixelQuad& pixel = pixels[first + static_cast<std::size_t>(x)];
+            line[x] = qRgb(pixel.Red, pixel.Green, pixel.Blue);
+        }
+    }
+    return picture;
+}
+
+// Pixels within the circle's radius of its centre, row-major; none for R 0.
+std::vector<std::uint8_t> InsideCircle(Circle circle)
+{
+    std::vector<std::uint8_t> inside(static_cast<std::size_t>(FrameWidth) * FrameHeight, 0);
+    if (circle.R == 0)
+        return inside;
+    const int squaredRadius = circle.R * circle.R;
+    for (int y = 0; y < FrameHeight; ++y)
+        for (int x = 0; x < FrameWidth; ++x) {
+            const int dx = x - circle.X;
+            const int dy = y - circle.Y;
+            inside[static_cast<std::size_t>(y) * FrameWidth + static_cast<std::size_t>(x)] =
+                dx * dx + dy * dy <= squaredRadius ? 1 : 0;
+        }
+    return inside;
+}
+
+void ShowCircle(QLineEdit* x, QLineEdit* y, QLineEdit* r, int cx, int cy, int cr)
+{
+    x->setText(QString::number(cx));
+    y->setText(QString::number(cy));
+    r->setText(QString::number(cr));
+}
+
+QString FromStd(const std::string& text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string ToStd(const QString& text)
+{
+    return text.toUtf8().toStdString();
+}
+
+std::span<const std::uint8_t> TextBytes(const std::string& text)
+{
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+}  // namespace
+
+void FormInspect::ShowFrame(const FrameData& frame, const QString& typed)
+{
+    m_frame = frame;
+    ConvertFrame(m_frame, m_pixels);
+    m_picture = TopDownPicture(m_pixels);
+    m_pictureZoom->SetPicture(m_picture);
+    const Circle stored = StoredCircle(m_frame);
+    m_plotUV->SetFrame(m_frame, m_picture, InsideCircle(stored));
+    ShowCircle(m_textCircleX, m_textCircleY, m_textR, stored.X, stored.Y, stored.R);
+    m_deviceResult = CountCog(m_frame, FrameWidth, FrameHeight, DeviceColourRules());
+    ShowCircle(m_textDeviceCogX, m_textDeviceCogY, m_textDeviceCogR, m_deviceResult.CogX, m_deviceResult.CogY,
+               m_deviceResult.CogR);
+    m_textDeviceReason->setText(FromStd(DescribeRejection(m_deviceResult)));
+    RerunDetector();
+    ShowInspector();
+    m_typed = typed;
+    RefreshFrames();
+    SelectListRow(typed);
+}
+
+// Every change of the rules goes through here: the plot, the box editor, the
+// detector's result, the saved state and the recording's scan follow.
+void FormInspect::SetRules(const ColourRules& rules)
+{
+    m_rules = rules;
+    m_selectedBox = std::clamp(m_selectedBox, 0, static_cast<int>(m_rules.Boxes.size()) - 1);
+    m_plotUV->SetRules(m_rules);
+    m_plotUV->SetSelectedBox(m_selectedBox);
+    ShowBoxEditor();
+    RerunDetector();
+    ShowInspector();
+    ShowModified();
+    // The verdicts shown stay until the rescan starts; the agreement, which
+    // no longer holds, goes at once.
+    m_rulesScan->Stop();
+    m_textAgreement->clear();
+    m_rescanDelay->start();
+}
+
+void FormInspect::SelectBox(int box)
+{
+    m_selectedBox = box;
+    m_plotUV->SetSelectedBox(box);
+    ShowBoxEditor();
+}
+
+void FormInspect::ChangeSelectedBox(const ColourBox& box)
+{
+    ColourRules rules = m_rules;
+    rules.Boxes[static_cast<std::size_t>(m_selectedBox)] = box;
+    SetRules(rules);
+}
+
+// The spin boxes never let a low bound pass the high one.
+void FormInspect::ShowBoxEditor()
+{
+    const ColourBox& box = m_rules.Boxes[static_cast<std::size_t>(m_selectedBox)];
+    const QSignalBlocker blockLow(m_textLumaLow);
+    const QSignalBlocker blockHigh(m_textLumaHigh);
+    m_textLumaLow->setRange(0, box.Luma.High);
+    m_textLumaHigh->setRange(box.Luma.Low, 255);
+    m_textLumaLow->setValue(box.Luma.Low);
+    m_textLumaHigh->setValue(box.Luma.High);
+    m_labelBox->setText(tr("Box %1 of %2").arg(m_selectedBox + 1).arg(m_rules.Boxes.size()));
+    m_commandAddBox->setEnabled(m_rules.Boxes.size() < MaxColourBoxes);
+    m_commandRemoveBox->setEnabled(m_rules.Boxes.size() > 1);
+}
+
+// The detector on the frame with the rules being edited: marks on PictureCog,
+// counts on the two plots, the result and, when it is 0, 0, 0, the reason.
+void FormInspect::RerunDetector()
+{
+    const std::string problem = RulesProblem(m_rules);
+    if (!problem.empty()) {
+        m_textReason->setText(FromStd(problem));
+        return;
+    }
+    CountCog(m_frame, FrameWidth, FrameHeight, m_rules, ColourTables(m_rules), m_result);
+    SetPictureBits(*m_pictureCog, m_pixels);
+    DrawCog(m_result, *m_pictureCog, *m_pictureSumX, *m_pictureSumY);
+    m_pictureCog->Repaint();
+    m_pictureSumX->Repaint();
+    m_pictureSumY->Repaint();
+    ShowCircle(m_textCogX, m_textCogY, m_textCogR, m_result.CogX, m_result.CogY, m_result.CogR);
+    m_textReason->setText(FromStd(DescribeRejection(m_result)));
+    ShowOverlays();
+}
+
+void FormInspect::ShowOverlays()
+{
+    const Circle stored = StoredCircle(m_frame);
+    ZoomOverlays overlays;
+    overlays.matched = m_result.Matched;
+    overlays.stored = {stored.X, stored.Y, stored.R};
+    overlays.detected = {m_result.CogX, m_result.CogY, m_result.CogR};
+    overlays.columns = {m_result.Columns.Start, m_result.Columns.End};
+    overlays.rows = {m_result.Rows.Start, m_result.Rows.End};
+    overlays.showMatched = m_checkMatched->isChecked();
+    overlays.showStored = m_checkStored->isChecked();
+    overlays.showDetected = m_checkDetected->isChecked();
+    overlays.showRuns = m_checkRuns->isChecked();
+    m_pictureZoom->SetOverlays(std::move(overlays));
+}
+
+// The clicked pixel, kept until the next click, else the one under the pointer.
+void FormInspect::ShowInspector()
+{
+    const std::optional<QPoint> pixel = m_keptPixel ? m_keptPixel : m_hoveredPixel;
+    if (!pixel) {
+        m_textInspector->setPlainText(tr("Point at a pixel, or click one to keep it."));
+        return;
+    }
+    QStringList lines = DescribePixel(m_frame, m_rules, *pixel);
+    if (m_keptPixel)
+        lines.front() += tr(" (kept)");
+    m_textInspector->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+void FormInspect::ShowModified()
+{
+    const bool modified = m_rules != m_savedRules;
+    const QString name = m_rulesFile.isEmpty() ? tr("device rules") : QFileInfo(m_rulesFile).fileName();
+    setWindowTitle(tr("Inspect and tune - %1[*]").arg(name));
+    setWindowModified(modified);
+    m_labelModified->setText(modified ? tr("Changed since %1").arg(m_rulesFile.isEmpty() ? name : tr("last saved"))
+                                      : tr("Same as %1").arg(name));
+}
+
+void FormInspect::PictureZoom_PixelHovered(QPoint pixel)
+{
+    m_hoveredPixel = pixel;
+    if (!m_keptPixel)
+        ShowInspector();
+}
+
+void FormInspect::PictureZoom_PixelClicked(QPoint pixel)
+{
+    m_keptPixel = pixel;
+    ShowInspector();
+}
+
+// A new box from the pixels of the rectangle, selected and shown at once.
+void FormInspect::PictureZoom_RectanglePicked(QRect pixels)
+{
+    const std::optional<ColourBox> box =
+        BoxFromPixels(m_frame, PixelRectangle{pixels.x(), pixels.y(), pixels.width(), pixels.height()});
+    if (!box)
+        return;
+    ColourRules rules = m_rules;
+    if (rules.Boxes.size() >= MaxColourBoxes) {
+        ShowProblem(tr("No box was added."), tr("The rules hold %1 boxes, the most they can.").arg(MaxColourBoxes));
+        return;
+    }
+    rules.Boxes.push_back(*box);
+    m_selectedBox = static_cast<int>(rules.Boxes.size()) - 1;
+    SetRules(rules);
+}
+
+void FormInspect::PlotUV_BoxChanged(int box, const ColourBox& changed)
+{
+    m_selectedBox = box;
+    ChangeSelectedBox(changed);
+}
+
+void FormInspect::TextLuma_ValueChanged()
+{
+    ColourBox box = m_rules.Boxes[static_cast<std::size_t>(m_selectedBox)];
+    box.Luma = {static_cast<std::uint8_t>(m_textLumaLow->value()), static_cast<std::uint8_t>(m_textLumaHigh->value())};
+    ChangeSelectedBox(box);
+}
+
+// A new box covering every value, to be narrowed on the plot.
+void FormInspect::CommandAddBox_Click()
+{
+    ColourRules rules = m_rules;
+    rules.Boxes.push_back(ColourBox{});
+    m_selectedBox = static_cast<int>(rules.Boxes.size()) - 1;
+    SetRules(rules);
+}
+
+void FormInspect::CommandRemoveBox_Click()
+{
+    if (m_rules.Boxes.size() <= 1)
+        return;
+    ColourRules rules = m_rules;
+    rules.Boxes.erase(rules.Boxes.begin() + m_selectedBox);
+    SetRules(rules);
+}
+
+void FormInspect::CommandResetRules_Click()
+{
+    SetRules(DeviceColourRules());
+}
+
+// The file dialogs are Qt's own, opened without blocking, so the window and
+// its background work carry on while one is open.
+namespace {
+
+QFileDialog* RulesDialog(QWidget* parent, const char* name, const QString& caption, bool save, const QString& filter,
+                         const QString& directory)
+{
+    auto* dialog = new QFileDialog(parent, caption, directory, filter);
+    dialog->setObjectName(QString::fromLatin1(name));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    return dialog;
+}
+
+}  // namespace
+
+// The folder of the rules file last opened or saved, else the working folder.
+QString FormInspect::DialogFolder() const
+{
+    return m_rulesFile.isEmpty() ? QDir::currentPath() : QFileInfo(m_rulesFile).absolutePath();
+}
+
+void FormInspect::CommandOpenRules_Click()
+{
+    QFileDialog* dialog = RulesDialog(this, "DialogOpenRules", tr("Open rules"), false,
+                                      tr("Rules files (*.json);;All files (*)"), DialogFolder());
+    connect(dialog, &QFileDialog::fileSelected, this, &FormInspect::OpenRulesFile);
+    dialog->open();
+}
+
+void FormInspect::CommandSaveRules_Click()
+{
+    QFileDialog* dialog = RulesDialog(this, "DialogSaveRules", tr("Save rules"), true,
+                                      tr("Rules files (*.json);;All files (*)"), DialogFolder());
+    dialog->setDefaultSuffix(QStringLiteral("json"));
+    connect(dialog, &QFileDialog::fileSelected, this, &FormInspect::SaveRulesFile);
+    dialog->open();
+}
+
+void FormInspect::CommandExportHeader_Click()
+{
+    QFileDialog* dialog = RulesDialog(this, "DialogExportHeader", tr("Export C header"), true,
+                                      tr("C headers (*.h);;All files (*)"), DialogFolder());
+    dialog->setDefaultSuffix(QStringLiteral("h"));
+    connect(dialog, &QFileDialog::fileSelected, this, &FormInspect::ExportHeader);
+    dialog->open();
+}
+
+// A file that cannot be read or is not good rules is reported, and the rules
+// being edited stay exactly as they were.
+void FormInspect::OpenRulesFile(const QString& path)
+{
+    const RulesFileResult read = ReadRulesFile(ToStd(path));
+    if (!read.Rules) {
+        ShowProblem(tr("The rules file could not be opened."), FromStd(read.Error));
+        return;
+    }
+    m_rulesFile = path;
+    m_savedRules = *read.Rules;
+    m_selectedBox = 0;
+    SetRules(*read.Rules);
+}
+
+void FormInspect::SaveRulesFile(const QString& path)
+{
+    const FileWriteResult written = SaveFile(ToStd(path), TextBytes(RulesJson(m_rules)));
+    if (!written.ok) {
+        ShowProblem(tr("The rules could not be saved."), FromStd(written.error));
+        return;
+    }
+    m_rulesFile = path;
+    m_savedRules = m_rules;
+    ShowModified();
+}
+
+void FormInspect::ExportHeader(const QString& path)
+{
+    const std::string rulesName = m_rulesFile.isEmpty() ? "device rules" : ToStd(QFileInfo(m_rulesFile).fileName());
+    const FileWriteResult written = SaveFile(ToStd(path), TextBytes(RulesCHeader(m_rules, rulesName)));
+    if (!written.ok)
+        ShowProblem(tr("The C header could not be written."), FromStd(written.error));
+}
+
+// Shown without blocking, as the main window shows a frame it cannot load.
+void FormInspect::ShowProblem(const QString& text, const QString& reason)
+{
+    auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("RulesProblem"));
+    box->setInformativeText(reason);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->open();
+}

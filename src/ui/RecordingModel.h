@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include <QAbstractTableModel>
+
+#include "FrameList.h"
+#include "ScanFrames.h"
+
+// The frames of the working folder, one row each, with the verdict of the
+// latest scan beside them. The rows stay while verdicts come and go, so a
+// selection survives a rescan.
+class RecordingModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    enum Column { FrameColumn, VerdictColumn, StoredColumn, CogColumn, ColumnCount };
+
+    explicit RecordingModel(QObject* parent = nullptr);
+
+    // Replaces the frames; every verdict is pending.
+    void SetFrames(std::vector<FrameSource> frames);
+    const std::vector<FrameSource>& Frames() const { return m_frames; }
+    // Sets the verdicts of the frames from `first` on, in order.
+    void SetRows(std::size_t first, const std::vector<ScanRow>& rows);
+    // Every verdict back to pending, for a scan about to start.
+    void ClearRows();
+
+    // The text that names frame `row` in the main window's file field: its
+    // file name between "kalun" and ".bin", as typed (leading zeros kept).
+    QString NumberText(int row) const;
+    // The row of the frame named by `typed`, or -1.
+    int RowOfNumberText(const QString& typed) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    QString VerdictText(std::size_t row) const;
+
+    std::vector<FrameSource> m_frames;
+    std::vector<std::optional<ScanRow>> m_rows;
+};
+
+// The agreement over a scanned recording, e.g. "87.5 % (70 of 80 frames)".
+QString AgreementText(const ScanSummary& summary);

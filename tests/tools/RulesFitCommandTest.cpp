@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Circle.h"
+#include "TestFrames.h"
+#include "ToolRunner.h"
+
+namespace {
+
+using testframes::Bytes;
+using testframes::TempDir;
+using toolrunner::Lines;
+using toolrunner::ReadText;
+using toolrunner::RunKalunFrame;
+
+constexpr int RecordingFrames = 300;
+
+// A recording whose target (U 60, V 60) the device's rules never match, with
+// a decoy of a nearby colour in every frame, made by the tool's own synth.
+class RulesFitCommand : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_dir = std::make_unique<TempDir>();
+        const toolrunner::ToolRun synth =
+            RunKalunFrame({"synth", "recording", "--count", std::to_string(RecordingFrames), "--target-u", "60",
+                           "--target-v", "60", "--decoys", "--kinds", "ball,no-ball,flat-bar"},
+                          s_dir->Path());
+        ASSERT_EQ(synth.exitCode, 0) << synth.err;
+    }
+    static void TearDownTestSuite() { s_dir.reset(); }
+
+    static const std::filesystem::path& Dir() { return s_dir->Path(); }
+
+    // Every fifth frame of the recording: the ones the fit holds out.
+    static std::vector<std::string> HeldOutFrames()
+    {
+        std::vector<std::string> frames;
+        for (int number = 5; number <= RecordingFrames; number += 5) {
+            char name[32];
+            std::snprintf(name, sizeof name, "recording/kalun%03d.bin", number);
+            frames.push_back(name);
+        }
+        return frames;
+    }
+
+    static inline std::unique_ptr<TempDir> s_dir;
+};
+
+TEST_F(RulesFitCommand, LearnsRulesTheScanAgreesWithOnFramesItNeverSaw)
+{
+    const toolrunner::ToolRun fit = RunKalunFrame({"rules", "fit", "recording", "--out", "fitted.json"}, Dir());
+    ASSERT_EQ(fit.exitCode, 0) << fit.err;
+    EXPECT_EQ(fit.err, "");
+    const std::vector<std::string> lines = Lines(fit.out);
+    ASSERT_EQ(lines.size(), 5U) << fit.out;
+    EXPECT_EQ(lines[0], "frames: 240 learnt from, 60 held out");
+    EXPECT_EQ(lines[1], "            learnt   held out");
+    EXPECT_TRUE(lines[2].starts_with("device  ")) << lines[2];
+    EXPECT_TRUE(lines[3].starts_with("fitted  ")) << lines[3];
+    EXPECT_TRUE(lines[4].starts_with("wrote fitted.json (")) << lines[4];
+    EXPECT_TRUE(ReadText(Dir() / "fitted.json").starts_with("{")) << ReadText(Dir() / "fitted.json");
+
+    std::vector<std::string> scanFitted{"scan", "--rules", "fitted.json", "--fail-over", "90%"};
+    std::vector<std::string> scanDevice{"scan", "--fail-over", "50%"};
+    for (const std::string& frame : HeldOutFrames()) {
+        scanFitted.push_back(frame);
+        scanDevice.push_back(frame);
+    }
+    const toolrunner::ToolRun fitted = RunKalunFrame(scanFitted, Dir());
+    EXPECT_EQ(fitted.exitCode, 0) << fitted.err << fitted.out.substr(fitted.out.size() - 400);
+    const toolrunner::ToolRun device = RunKalunFrame(scanDevice, Dir());
+    EXPECT_EQ(device.exitCode, 3) << device.err;
+}
+
+TEST_F(RulesFitCommand, RefusesBadRequestsAndWritesNothing)
+{
+    TempDir work;
+    std::filesystem::create_directory(work.Path() / "empty");
+    std::filesystem::create_directory(work.Path() / "plain");
+    for (int number = 1; number <= 3; ++number)
+        work.Write("plain/kalun" + std::to_string(number) + ".bin", Bytes(FrameData{}));
+    const std::string recording = Dir().string() + "/recording";
+    const std::string firstFrame = recording + "/kalun001.bin";
+    struct Case {
+        std::vector<std::string> arguments;
+        int exitCode;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"rules", "fit", "empty", "--out", "out.json"},
+         2,
+         "kalun-frame: empty: no kalun<N>.bin frames in this folder\n"},
+        {{"rules", "fit", "plain", "--out", "out.json"},
+         2,
+         "kalun-frame: no circles to learn from: every frame learnt from has R 0 in its trailer\n"},
+        {{"rules", "fit", firstFrame, "missing.bin", "--out", "out.json"},
+         1,
+         "kalun-frame: cannot read frame missing.bin: No such file or directory\n"},
+        {{"rules", "fit", recording, "--out", firstFrame},
+         2,
+         "kalun-frame: " + firstFrame + " is the input file; choose another output\n"},
+        {{"rules", "fit", recording, "--out", "no/such/folder/out.json"}, 1, ""},
+        {{"rules", "fit", recording, "--out", "out.json", "--boxes", "9"}, 2, ""},
+        {{"rules", "fit", recording, "--out", "out.json", "--boxes", "0"}, 2, ""},
+        {{"rules", "fit", recording, "--out", "out.json", "--hold-out-every", "1"}, 2, ""},
+        {{"rules", "fit", recording, "--out", "out.json", "--tolerance", "-1"}, 2, ""},
+        {{"rules", "fit", recording}, 2, ""},
+        {{"rules", "fit", "--out", "out.json"}, 2, ""},
+    };
+    for (const Case& c : cases) {
+        work.Write("out.json", {'o', 'l', 'd'});
+        const toolrunner::ToolRun run = RunKalunFrame(c.arguments, work.Path());
+        const std::string command = c.arguments.back();
+        EXPECT_EQ(run.exitCode, c.exitCode) << command << ": " << run.err;
+        EXPECT_EQ(run.ErrorLines(), 1) << command << ": " << run.err;
+        if (!c.error.empty()) {
+            EXPECT_EQ(run.err, c.error);
+        }
+        EXPECT_EQ(run.out, "") << command;
+        EXPECT_EQ(ReadText(work.Path() / "out.json"), "old") << command;
+    }
+    EXPECT_EQ(ReadText(Dir() / "recording/kalun001.bin").size(), FrameBytes);
+    // No temporary file is left behind either.
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(work.Path()))
+        names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"empty", "out.json", "plain"}));
+}
+
+}  // namespace

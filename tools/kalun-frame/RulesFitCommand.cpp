@@ -1,0 +1,157 @@
+#include "RulesFitCommand.h"
+
+#include <CLI/CLI.hpp>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FitRules.h"
+#include "FrameList.h"
+#include "RulesFile.h"
+#include "ToolError.h"
+#include "ToolOutput.h"
+
+namespace {
+
+// Progress is shown on stderr, when it is a terminal, for more frames than this.
+constexpr std::size_t ProgressAbove = 200;
+constexpr std::size_t ProgressSteps = 100;
+// More threads than this gain nothing on any machine the tool runs on.
+constexpr unsigned MaxFitThreads = 256;
+constexpr int MaxHoldOutEvery = 1000000;
+
+struct RulesFitOptions {
+    std::vector<std::string> inputs;
+    std::string out;
+    std::size_t boxes = FitOptions{}.boxes;
+    int holdOutEvery = FitOptions{}.holdOutEvery;
+    double tolerance = DefaultTolerance;
+    unsigned threads = 0;
+};
+
+// A recording the fit cannot learn from is a wrong input, like a bad argument;
+// a frame that cannot be read is a failed read, as in every other command.
+int ExitCodeOf(FitFailure failure)
+{
+    switch (failure) {
+        case FitFailure::Unreadable:
+        case FitFailure::Stopped:
+            return ExitFailure;
+        case FitFailure::None:
+        case FitFailure::BadOptions:
+        case FitFailure::NoFrames:
+        case FitFailure::NoCircles:
+        case FitFailure::NoTargetColour:
+            break;
+    }
+    return ExitBadArguments;
+}
+
+// "12.0 %", right-aligned in a column; "-" for a set without frames.
+std::string Percent(double rate, std::size_t frames)
+{
+    char text[32];
+    if (frames == 0)
+        std::snprintf(text, sizeof text, "%10s", "-");
+    else
+        std::snprintf(text, sizeof text, "%8.1f %%", 100 * rate);
+    return text;
+}
+
+void RefuseOverwritingFrames(const std::string& out, const std::vector<FrameSource>& sources)
+{
+    for (const FrameSource& source : sources)
+        if (source.error.empty())
+            RefuseOverwritingInput(source.path, out);
+}
+
+std::function<void(std::size_t, std::size_t)> ProgressOnTerminal(std::size_t frames)
+{
+    if (frames <= ProgressAbove || !::isatty(STDERR_FILENO))
+        return {};
+    return [](std::size_t done, std::size_t total) {
+        const std::size_t step = std::max<std::size_t>(1, total / ProgressSteps);
+        if (done % step != 0 && done != total)
+            return;
+        std::cerr << "\rread " << done << " of " << total << " frames" << std::flush;
+        if (done == total)
+            std::cerr << "\r" << std::string(40, ' ') << "\r" << std::flush;
+    };
+}
+
+// The table of agreements, ending with the line that names the rules file
+// written to `out`.
+std::string FitReportText(const FitReport& report, const std::string& out)
+{
+    const std::size_t boxes = report.rules.Boxes.size();
+    return "frames: " + std::to_string(report.learnt.frames) + " learnt from, " +
+           std::to_string(report.heldOut.frames) + " held out\n" +  //
+           "            learnt   held out\n" +                      //
+           "device  " + Percent(report.learnt.device, report.learnt.frames) +
+           Percent(report.heldOut.device, report.heldOut.frames) + "\n" +  //
+           "fitted  " + Percent(report.learnt.fitted, report.learnt.frames) +
+           Percent(report.heldOut.fitted, report.heldOut.frames) + "\n" +  //
+           "wrote " + out + " (" + std::to_string(boxes) + (boxes == 1 ? " box)\n" : " boxes)\n");
+}
+
+void RunFit(const RulesFitOptions& options)
+{
+    if (!std::isfinite(options.tolerance) || options.tolerance < 0)
+        throw ToolError("--tolerance wants a number of pixels, 0 or more", ExitBadArguments);
+    if (options.holdOutEvery == 1)
+        throw ToolError("--hold-out-every 1 would keep every frame out of the fit; give 0 (none) or 2 or more",
+                        ExitBadArguments);
+    const std::vector<FrameSource> sources = ListFrameSources(options.inputs);
+    RefuseOverwritingFrames(options.out, sources);
+    // Opened first, so an output that cannot be written is told before the
+    // fit's work; put in place only when the fit succeeds.
+    OutputFile rulesFile(options.out);
+    ThrowUnlessWritten(rulesFile.Open());
+    FitOptions fitOptions;
+    fitOptions.boxes = options.boxes;
+    fitOptions.holdOutEvery = options.holdOutEvery;
+    fitOptions.tolerance = options.tolerance;
+    fitOptions.threads = options.threads;
+    const FitReport report = FitRules(sources, fitOptions, ProgressOnTerminal(sources.size()));
+    if (!report.Ok())
+        throw ToolError(report.error, ExitCodeOf(report.failure));
+    ThrowUnlessWritten(rulesFile.Write(RulesJson(report.rules)));
+    ThrowUnlessWritten(rulesFile.Commit());
+    std::cout << FitReportText(report, options.out) << std::flush;
+    if (!std::cout)
+        throw ToolError("cannot write the report to standard output");
+}
+
+}  // namespace
+
+void AddRulesFitCommand(CLI::App& rules)
+{
+    auto options = std::make_shared<RulesFitOptions>();
+    CLI::App* command =
+        rules.add_subcommand("fit", "learn colour rules from frames whose trailers hold the expected circle");
+    command->add_option("DIR|FRAME", options->inputs, "folders (their kalun<N>.bin by number) and frame files")
+        ->required();
+    command->add_option("--out", options->out, "rules file (JSON) to write")->required();
+    command->add_option("--boxes", options->boxes, "the most boxes the rules may have")
+        ->capture_default_str()
+        ->check(CLI::Range(std::size_t{1}, MaxColourBoxes));
+    command
+        ->add_option("--hold-out-every", options->holdOutEvery,
+                     "keep every Nth frame out of the fit and report it apart (0: none)")
+        ->capture_default_str()
+        ->check(CLI::Range(0, MaxHoldOutEvery));
+    command->add_option("--tolerance", options->tolerance, "pixels within which centres and radii agree")
+        ->capture_default_str();
+    command->add_option("--threads", options->threads, "frames read at once (0: one per core)")
+        ->capture_default_str()
+        ->check(CLI::Range(0U, MaxFitThreads));
+    command->callback([options] { RunFit(*options); });
+}
