@@ -13,7 +13,7 @@
 #include "ApiBitmap.h"
 #include "CogPlots.h"
 #include "ConvertFrame.h"
-#include "FormInspect.h"
+#include "TuningWindow.h"
 #include "FormMainLayout.h"
 #include "FrameFile.h"
 #include "FrameNumberStep.h"
@@ -256,8 +256,8 @@ void FormMain::CreateInspectAction()
 void FormMain::ShowInspect()
 {
     if (!m_formInspect) {
-        m_formInspect = std::make_unique<FormInspect>();
-        connect(m_formInspect.get(), &FormInspect::FrameChosen, this, &FormMain::FormInspect_FrameChosen);
+        m_formInspect = std::make_unique<TuningWindow>();
+        connect(m_formInspect.get(), &TuningWindow::FrameChosen, this, &FormMain::TuningWindow_FrameChosen);
         m_formInspect->ShowFrame(m_frameData, m_textFileName->text());
     }
     m_formInspect->show();
@@ -266,7 +266,7 @@ void FormMain::ShowInspect()
 }
 
 // A frame chosen in the recording list loads here as if typed and loaded.
-void FormMain::FormInspect_FrameChosen(const QString& number)
+void FormMain::TuningWindow_FrameChosen(const QString& number)
 {
     m_textFileName->setText(number);
     CommandLoad_Click();

@@ -11,7 +11,7 @@
 #include "FrameData.h"
 #include "PixelQuad.h"
 
-class FormInspect;
+class TuningWindow;
 class QAction;
 class QLineEdit;
 class QPushButton;
@@ -40,7 +40,7 @@ private:
     void ConnectControls();
     void CreateInspectAction();
     void ShowInspect();
-    void FormInspect_FrameChosen(const QString& number);
+    void TuningWindow_FrameChosen(const QString& number);
 
     void Form_Load();
     void CommandLoad_Click();
@@ -80,5 +80,5 @@ private:
 
     // "Inspect and tune", a window of its own made at its first opening.
     QAction* m_actionInspect = nullptr;
-    std::unique_ptr<FormInspect> m_formInspect;
+    std::unique_ptr<TuningWindow> m_formInspect;
 };

@@ -25,7 +25,7 @@
 #include "CogPlots.h"
 #include "CogResult.h"
 #include "ConvertFrame.h"
-#include "FormInspect.h"
+#include "TuningWindow.h"
 #include "FormMainLayout.h"
 #include "PlotUV.h"
 #include "QtPictureSurface.h"
@@ -49,7 +49,7 @@ using ControlPlaces = std::map<std::string, QRect>;
 
 ControlPlaces OffscreenPlaces(QSize& size)
 {
-    FormInspect form;
+    TuningWindow form;
     form.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
     size = form.size();

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "FormInspectFixture.h"
+#include "TuningWindowFixture.h"
 #include "RulesFile.h"
 
 namespace {
@@ -46,9 +46,9 @@ void ChooseFile(QWidget* inspect, const char* dialogName, const std::filesystem:
     EXPECT_FALSE(dialog->isVisible());
 }
 
-class FormInspectRulesTest : public FormInspectTest {
+class TuningWindowRulesTest : public TuningWindowTest {
 protected:
-    FormInspectRulesTest()
+    TuningWindowRulesTest()
     {
         WriteFrame(1, LitBlobFrame());
         Load(1);
@@ -63,7 +63,7 @@ protected:
     }
 };
 
-TEST_F(FormInspectRulesTest, DraggingABoxEdgeChangesItsRangeAndTheLiveResult)
+TEST_F(TuningWindowRulesTest, DraggingABoxEdgeChangesItsRangeAndTheLiveResult)
 {
     ASSERT_EQ(Text("TextCogX"), QStringLiteral("25"));
     EXPECT_TRUE(Text("TextReason").isEmpty());
@@ -78,7 +78,7 @@ TEST_F(FormInspectRulesTest, DraggingABoxEdgeChangesItsRangeAndTheLiveResult)
     EXPECT_TRUE(Find<PictureZoom>("PictureZoom")->Overlays().matched.at(34 * FrameWidth + 25) == 0);
 }
 
-TEST_F(FormInspectRulesTest, ABoundNeverPassesTheOppositeOne)
+TEST_F(TuningWindowRulesTest, ABoundNeverPassesTheOppositeOne)
 {
     const QPoint edge = DeviceBoxRightEdge();
     Drag(Find<PlotUV>("PlotUV"), edge, QPoint(0, edge.y()));
@@ -86,7 +86,7 @@ TEST_F(FormInspectRulesTest, ABoundNeverPassesTheOppositeOne)
     EXPECT_TRUE(RulesProblem(m_inspect->Rules()).empty());
 }
 
-TEST_F(FormInspectRulesTest, DraggingACornerMovesBothRanges)
+TEST_F(TuningWindowRulesTest, DraggingACornerMovesBothRanges)
 {
     auto* plot = Find<PlotUV>("PlotUV");
     Drag(plot, PlotUV::HighCorner(103, 129), PlotUV::HighCorner(120, 140));
@@ -97,7 +97,7 @@ TEST_F(FormInspectRulesTest, DraggingACornerMovesBothRanges)
 // The blob (U 80, V 110) fills the stored circle; column 19 beside it, outside,
 // reads U 80 and V 0. Shown apart, that dot fades and the blob's dot, drawn
 // over any outside pixel of its colour, gets a white ring.
-TEST_F(FormInspectRulesTest, PixelsInsideTheStoredCircleAreShownApart)
+TEST_F(TuningWindowRulesTest, PixelsInsideTheStoredCircleAreShownApart)
 {
     auto* plot = Find<PlotUV>("PlotUV");
     // A dot fills its value's cell, left of and below the cell's upper right corner.
@@ -113,7 +113,7 @@ TEST_F(FormInspectRulesTest, PixelsInsideTheStoredCircleAreShownApart)
     EXPECT_NE(together.pixelColor(ring), QColor(Qt::white));
 }
 
-TEST_F(FormInspectRulesTest, LumaSpinBoxesEditTheSelectedBox)
+TEST_F(TuningWindowRulesTest, LumaSpinBoxesEditTheSelectedBox)
 {
     auto* plot = Find<PlotUV>("PlotUV");
     QTest::mouseClick(plot, Qt::LeftButton, Qt::NoModifier, PlotUV::HighCorner(100, 75));  // inside box 2 only
@@ -129,7 +129,7 @@ TEST_F(FormInspectRulesTest, LumaSpinBoxesEditTheSelectedBox)
     EXPECT_EQ(Find<QSpinBox>("TextLumaHigh")->minimum(), 120);
 }
 
-TEST_F(FormInspectRulesTest, BoxesAreAddedRemovedAndResetToTheDevice)
+TEST_F(TuningWindowRulesTest, BoxesAreAddedRemovedAndResetToTheDevice)
 {
     Click("CommandAddBox");
     EXPECT_EQ(m_inspect->Rules().Boxes.size(), 3u);
@@ -148,7 +148,7 @@ TEST_F(FormInspectRulesTest, BoxesAreAddedRemovedAndResetToTheDevice)
 }
 
 // A stray pixel in the rectangle does not widen the box picked from it.
-TEST_F(FormInspectRulesTest, RectanglePickedOnTheLargeViewBecomesANewBox)
+TEST_F(TuningWindowRulesTest, RectanglePickedOnTheLargeViewBecomesANewBox)
 {
     FrameData frame = LitBlobFrame();
     frame[UOffset(24, 33)] = 200;  // pixel 24 reads it, and pixel 23 too
@@ -163,7 +163,7 @@ TEST_F(FormInspectRulesTest, RectanglePickedOnTheLargeViewBecomesANewBox)
     EXPECT_EQ(Find<QLabel>("LabelBox")->text(), QStringLiteral("Box 3 of 3"));
 }
 
-TEST_F(FormInspectRulesTest, BadRulesFileIsReportedAndTheRulesStay)
+TEST_F(TuningWindowRulesTest, BadRulesFileIsReportedAndTheRulesStay)
 {
     DragRightEdgeToU75();
     const ColourRules edited = m_inspect->Rules();
@@ -178,7 +178,7 @@ TEST_F(FormInspectRulesTest, BadRulesFileIsReportedAndTheRulesStay)
     box->close();
 }
 
-TEST_F(FormInspectRulesTest, SavedOpenedAndExportedRulesTrackTheChanges)
+TEST_F(TuningWindowRulesTest, SavedOpenedAndExportedRulesTrackTheChanges)
 {
     EXPECT_FALSE(m_inspect->isWindowModified());
     DragRightEdgeToU75();

@@ -2,14 +2,14 @@
 #include <QTableView>
 
 #include "CogResult.h"
-#include "FormInspectFixture.h"
+#include "TuningWindowFixture.h"
 
 namespace {
 
 // Frames 1..4: agree, both empty, differ (stored elsewhere), missed (nothing to find).
-class FormInspectRecordingTest : public FormInspectTest {
+class TuningWindowRecordingTest : public TuningWindowTest {
 protected:
-    FormInspectRecordingTest()
+    TuningWindowRecordingTest()
     {
         WriteFrame(1, LitBlobFrame());
         WriteFrame(2, FrameData{});
@@ -35,7 +35,7 @@ protected:
     QTableView* m_list = nullptr;
 };
 
-TEST_F(FormInspectRecordingTest, ListsEveryFrameWithItsVerdictAndTheAgreement)
+TEST_F(TuningWindowRecordingTest, ListsEveryFrameWithItsVerdictAndTheAgreement)
 {
     ASSERT_TRUE(WaitForScans());
     ASSERT_EQ(m_list->model()->rowCount(), 4);
@@ -53,7 +53,7 @@ TEST_F(FormInspectRecordingTest, ListsEveryFrameWithItsVerdictAndTheAgreement)
     EXPECT_EQ(Verdict(1), QStringLiteral("missed"));
 }
 
-TEST_F(FormInspectRecordingTest, RulesChangeRescansBesideTheDeviceAgreement)
+TEST_F(TuningWindowRecordingTest, RulesChangeRescansBesideTheDeviceAgreement)
 {
     ASSERT_TRUE(WaitForScans());
     auto* plot = Find<PlotUV>("PlotUV");
@@ -67,7 +67,7 @@ TEST_F(FormInspectRecordingTest, RulesChangeRescansBesideTheDeviceAgreement)
 }
 
 // Choosing a frame loads it in both windows; Up and Down walk the list.
-TEST_F(FormInspectRecordingTest, SelectingAFrameLoadsItInBothWindows)
+TEST_F(TuningWindowRecordingTest, SelectingAFrameLoadsItInBothWindows)
 {
     ASSERT_TRUE(WaitForScans());
     ClickRow(2);
@@ -88,7 +88,7 @@ TEST_F(FormInspectRecordingTest, SelectingAFrameLoadsItInBothWindows)
 }
 
 // A target of a colour neither device rule holds: the fit learns it.
-TEST_F(FormInspectTest, FitPutsRulesThatFindTheTargetOnThePlot)
+TEST_F(TuningWindowTest, FitPutsRulesThatFindTheTargetOnThePlot)
 {
     constexpr testframes::Group Target{150, 120, 150};
     const ColourRules truth{{ColourBox{{100, 255}, {140, 160}, {140, 160}}}};

@@ -1,7 +1,7 @@
 // The recording of the working folder: its frames, their verdicts under the
 // rules being edited and under the device's, and the fit.
 
-#include "FormInspect.h"
+#include "TuningWindow.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -45,7 +45,7 @@ QString Percent(double rate)
 // Lists the working folder in the background: a folder of thousands of
 // frames takes a while, and a Load must not wait for it. One listing runs at
 // a time; Loads meanwhile ask for one more when it ends.
-void FormInspect::RefreshFrames()
+void TuningWindow::RefreshFrames()
 {
     if (m_listing) {
         m_listAgain = true;
@@ -61,7 +61,7 @@ void FormInspect::RefreshFrames()
 
 // A new list of frames rescans them under both sets of rules; the same list
 // keeps its verdicts.
-void FormInspect::ShowFrames(std::vector<FrameSource> frames)
+void TuningWindow::ShowFrames(std::vector<FrameSource> frames)
 {
     m_listing = false;
     if (m_listAgain) {
@@ -78,7 +78,7 @@ void FormInspect::ShowFrames(std::vector<FrameSource> frames)
     SelectListRow(m_typed);
 }
 
-void FormInspect::StartDeviceScan()
+void TuningWindow::StartDeviceScan()
 {
     ScanOptions options;
     options.rules = DeviceColourRules();
@@ -88,7 +88,7 @@ void FormInspect::StartDeviceScan()
 // While the rules being edited are the device's, their scan gives the device
 // rules' agreement too; the device rules get a scan of their own only once
 // the rules differ.
-void FormInspect::StartRulesScan()
+void TuningWindow::StartRulesScan()
 {
     m_rescanDelay->stop();
     m_scannedRules = m_rules;
@@ -106,14 +106,14 @@ void FormInspect::StartRulesScan()
     m_rulesScan->Start(m_recording->Frames(), options);
 }
 
-void FormInspect::RulesScan_Rows(const std::vector<ScanRow>& rows, std::size_t done, std::size_t total)
+void TuningWindow::RulesScan_Rows(const std::vector<ScanRow>& rows, std::size_t done, std::size_t total)
 {
     m_recording->SetRows(done - rows.size(), rows);
     m_progressRecording->setRange(0, static_cast<int>(total));
     m_progressRecording->setValue(static_cast<int>(done));
 }
 
-void FormInspect::RulesScan_Finished(const ScanSummary& summary)
+void TuningWindow::RulesScan_Finished(const ScanSummary& summary)
 {
     m_progressRecording->setValue(m_progressRecording->maximum());
     m_textAgreement->setText(AgreementText(summary));
@@ -123,7 +123,7 @@ void FormInspect::RulesScan_Finished(const ScanSummary& summary)
     }
 }
 
-void FormInspect::CheckDisagreements_Toggled(bool only)
+void TuningWindow::CheckDisagreements_Toggled(bool only)
 {
     static const QRegularExpression disagreements(QStringLiteral("^(differ|missed|spurious|unreadable)$"));
     if (only)
@@ -133,7 +133,7 @@ void FormInspect::CheckDisagreements_Toggled(bool only)
 }
 
 // Choosing a frame loads it in the main window, which shows it here in turn.
-void FormInspect::ListRecording_CurrentChanged(const QModelIndex& current)
+void TuningWindow::ListRecording_CurrentChanged(const QModelIndex& current)
 {
     if (m_followingLoad || !current.isValid())
         return;
@@ -142,7 +142,7 @@ void FormInspect::ListRecording_CurrentChanged(const QModelIndex& current)
 }
 
 // Follows a Load made in the main window without loading the frame again.
-void FormInspect::SelectListRow(const QString& typed)
+void TuningWindow::SelectListRow(const QString& typed)
 {
     const int row = m_recording->RowOfNumberText(typed);
     if (row < 0)
@@ -158,7 +158,7 @@ void FormInspect::SelectListRow(const QString& typed)
 
 // Fits rules to the frames of the list in the background and puts them on
 // the plot; the fit's agreement is shown beside the device rules'.
-void FormInspect::CommandFit_Click()
+void TuningWindow::CommandFit_Click()
 {
     std::vector<FrameSource> frames = m_recording->Frames();
     if (frames.empty()) {
@@ -179,7 +179,7 @@ void FormInspect::CommandFit_Click()
     });
 }
 
-void FormInspect::ShowFit(const FitReport& report)
+void TuningWindow::ShowFit(const FitReport& report)
 {
     // Disabling the button passed its focus on; it gets it back.
     m_commandFit->setEnabled(true);

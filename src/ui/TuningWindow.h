@@ -39,12 +39,12 @@ struct ScanRow;
 // with the detector re-run at every change, and the rules scored over every
 // frame of the working folder in the background. Controls carry their names
 // as object and accessible names.
-class FormInspect : public QWidget {
+class TuningWindow : public QWidget {
     Q_OBJECT
 
 public:
-    explicit FormInspect(QWidget* parent = nullptr);
-    ~FormInspect() override;
+    explicit TuningWindow(QWidget* parent = nullptr);
+    ~TuningWindow() override;
 
     // Shows `frame`, loaded in the main window from the number typed as
     // `typed`, and refreshes the list of the working folder's frames.

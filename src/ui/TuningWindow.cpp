@@ -1,4 +1,4 @@
-#include "FormInspect.h"
+#include "TuningWindow.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -53,9 +53,9 @@ QLineEdit* ReadOnlyField()
 
 }  // namespace
 
-FormInspect::FormInspect(QWidget* parent) : QWidget(parent, Qt::Window)
+TuningWindow::TuningWindow(QWidget* parent) : QWidget(parent, Qt::Window)
 {
-    setObjectName(QStringLiteral("FormInspect"));
+    setObjectName(QStringLiteral("TuningWindow"));
     setAccessibleName(objectName());
     m_recording = new RecordingModel(this);
     m_recordingFilter = new QSortFilterProxyModel(this);
@@ -77,7 +77,7 @@ FormInspect::FormInspect(QWidget* parent) : QWidget(parent, Qt::Window)
 
 // The background work holds pointers to the scans' receivers; it is stopped
 // before any of them goes.
-FormInspect::~FormInspect()
+TuningWindow::~TuningWindow()
 {
     m_fitTask->Stop();
     m_listTask->Stop();
@@ -86,14 +86,14 @@ FormInspect::~FormInspect()
 }
 
 template <typename Control>
-Control* FormInspect::Named(Control* control, const char* name)
+Control* TuningWindow::Named(Control* control, const char* name)
 {
     control->setObjectName(QString::fromLatin1(name));
     control->setAccessibleName(QString::fromLatin1(name));
     return control;
 }
 
-void FormInspect::CreateControls()
+void TuningWindow::CreateControls()
 {
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(CreateViewColumn());
@@ -102,7 +102,7 @@ void FormInspect::CreateControls()
     layout->addWidget(CreateRecordingColumn(), 1);
 }
 
-QWidget* FormInspect::CreateViewColumn()
+QWidget* TuningWindow::CreateViewColumn()
 {
     auto* column = new QWidget;
     auto* layout = new QVBoxLayout(column);
@@ -132,7 +132,7 @@ QWidget* FormInspect::CreateViewColumn()
     return column;
 }
 
-QWidget* FormInspect::CreatePlotColumn()
+QWidget* TuningWindow::CreatePlotColumn()
 {
     auto* column = new QWidget;
     auto* layout = new QVBoxLayout(column);
@@ -171,7 +171,7 @@ QWidget* FormInspect::CreatePlotColumn()
 
 // These rules' result beside the device rules' and the stored circle, with
 // the detector's evidence drawn as the main window draws it.
-QWidget* FormInspect::CreateResultColumn()
+QWidget* TuningWindow::CreateResultColumn()
 {
     auto* column = new QWidget;
     column->setFixedWidth(ResultColumnWidth);
@@ -222,7 +222,7 @@ QWidget* FormInspect::CreateResultColumn()
     return column;
 }
 
-QWidget* FormInspect::CreateRecordingColumn()
+QWidget* TuningWindow::CreateRecordingColumn()
 {
     auto* column = new QWidget;
     column->setMinimumWidth(RecordingColumnWidth);
@@ -259,34 +259,34 @@ QWidget* FormInspect::CreateRecordingColumn()
     return column;
 }
 
-void FormInspect::ConnectControls()
+void TuningWindow::ConnectControls()
 {
-    connect(m_pictureZoom, &PictureZoom::PixelHovered, this, &FormInspect::PictureZoom_PixelHovered);
-    connect(m_pictureZoom, &PictureZoom::PixelClicked, this, &FormInspect::PictureZoom_PixelClicked);
-    connect(m_pictureZoom, &PictureZoom::RectanglePicked, this, &FormInspect::PictureZoom_RectanglePicked);
+    connect(m_pictureZoom, &PictureZoom::PixelHovered, this, &TuningWindow::PictureZoom_PixelHovered);
+    connect(m_pictureZoom, &PictureZoom::PixelClicked, this, &TuningWindow::PictureZoom_PixelClicked);
+    connect(m_pictureZoom, &PictureZoom::RectanglePicked, this, &TuningWindow::PictureZoom_RectanglePicked);
     connect(m_pictureZoom, &PictureZoom::ZoomChanged, this,
             [this](int zoom) { m_labelZoom->setText(tr("%1×").arg(zoom)); });
     m_labelZoom->setText(tr("%1×").arg(m_pictureZoom->Zoom()));
     for (QCheckBox* check : {m_checkMatched, m_checkStored, m_checkDetected, m_checkRuns})
-        connect(check, &QCheckBox::toggled, this, &FormInspect::ShowOverlays);
+        connect(check, &QCheckBox::toggled, this, &TuningWindow::ShowOverlays);
     connect(m_checkInsideApart, &QCheckBox::toggled, m_plotUV, &PlotUV::SetShowInsideApart);
-    connect(m_plotUV, &PlotUV::BoxChanged, this, &FormInspect::PlotUV_BoxChanged);
-    connect(m_plotUV, &PlotUV::BoxSelected, this, &FormInspect::SelectBox);
-    connect(m_textLumaLow, &QSpinBox::valueChanged, this, &FormInspect::TextLuma_ValueChanged);
-    connect(m_textLumaHigh, &QSpinBox::valueChanged, this, &FormInspect::TextLuma_ValueChanged);
-    connect(m_commandAddBox, &QPushButton::clicked, this, &FormInspect::CommandAddBox_Click);
-    connect(m_commandRemoveBox, &QPushButton::clicked, this, &FormInspect::CommandRemoveBox_Click);
-    connect(m_commandResetRules, &QPushButton::clicked, this, &FormInspect::CommandResetRules_Click);
-    connect(m_commandOpenRules, &QPushButton::clicked, this, &FormInspect::CommandOpenRules_Click);
-    connect(m_commandSaveRules, &QPushButton::clicked, this, &FormInspect::CommandSaveRules_Click);
-    connect(m_commandExportHeader, &QPushButton::clicked, this, &FormInspect::CommandExportHeader_Click);
-    connect(m_commandFit, &QPushButton::clicked, this, &FormInspect::CommandFit_Click);
-    connect(m_checkDisagreements, &QCheckBox::toggled, this, &FormInspect::CheckDisagreements_Toggled);
+    connect(m_plotUV, &PlotUV::BoxChanged, this, &TuningWindow::PlotUV_BoxChanged);
+    connect(m_plotUV, &PlotUV::BoxSelected, this, &TuningWindow::SelectBox);
+    connect(m_textLumaLow, &QSpinBox::valueChanged, this, &TuningWindow::TextLuma_ValueChanged);
+    connect(m_textLumaHigh, &QSpinBox::valueChanged, this, &TuningWindow::TextLuma_ValueChanged);
+    connect(m_commandAddBox, &QPushButton::clicked, this, &TuningWindow::CommandAddBox_Click);
+    connect(m_commandRemoveBox, &QPushButton::clicked, this, &TuningWindow::CommandRemoveBox_Click);
+    connect(m_commandResetRules, &QPushButton::clicked, this, &TuningWindow::CommandResetRules_Click);
+    connect(m_commandOpenRules, &QPushButton::clicked, this, &TuningWindow::CommandOpenRules_Click);
+    connect(m_commandSaveRules, &QPushButton::clicked, this, &TuningWindow::CommandSaveRules_Click);
+    connect(m_commandExportHeader, &QPushButton::clicked, this, &TuningWindow::CommandExportHeader_Click);
+    connect(m_commandFit, &QPushButton::clicked, this, &TuningWindow::CommandFit_Click);
+    connect(m_checkDisagreements, &QCheckBox::toggled, this, &TuningWindow::CheckDisagreements_Toggled);
     connect(m_listRecording->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { ListRecording_CurrentChanged(current); });
-    connect(m_rulesScan, &RecordingScan::RowsScanned, this, &FormInspect::RulesScan_Rows);
-    connect(m_rulesScan, &RecordingScan::Finished, this, &FormInspect::RulesScan_Finished);
+    connect(m_rulesScan, &RecordingScan::RowsScanned, this, &TuningWindow::RulesScan_Rows);
+    connect(m_rulesScan, &RecordingScan::Finished, this, &TuningWindow::RulesScan_Finished);
     connect(m_deviceScan, &RecordingScan::Finished, this,
             [this](const ScanSummary& summary) { m_textDeviceAgreement->setText(AgreementText(summary)); });
-    connect(m_rescanDelay, &QTimer::timeout, this, &FormInspect::StartRulesScan);
+    connect(m_rescanDelay, &QTimer::timeout, this, &TuningWindow::StartRulesScan);
 }

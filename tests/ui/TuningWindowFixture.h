@@ -16,7 +16,7 @@
 #include <string>
 
 #include "Circle.h"
-#include "FormInspect.h"
+#include "TuningWindow.h"
 #include "FormMain.h"
 #include "PictureZoom.h"
 #include "PlotUV.h"
@@ -35,15 +35,15 @@ inline FrameData LitBlobFrame(Circle stored = {25, 34, 5})
 
 // The main window working in a temporary folder, and "Inspect and tune"
 // opened from it with F2 as a person would.
-class FormInspectTest : public testing::Test {
+class TuningWindowTest : public testing::Test {
 protected:
-    FormInspectTest() : m_previousFolder(QDir::currentPath())
+    TuningWindowTest() : m_previousFolder(QDir::currentPath())
     {
         QDir::setCurrent(QString::fromStdString(m_folder.Path().string()));
         m_form.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&m_form));
     }
-    ~FormInspectTest() override
+    ~TuningWindowTest() override
     {
         if (m_inspect)
             m_inspect->close();
@@ -61,11 +61,11 @@ protected:
         QTest::mouseClick(m_form.findChild<QPushButton*>(QStringLiteral("CommandLoad")), Qt::LeftButton);
     }
 
-    FormInspect* OpenInspect()
+    TuningWindow* OpenInspect()
     {
         QTest::keyClick(&m_form, Qt::Key_F2);
         for (QWidget* window : QApplication::topLevelWidgets())
-            if (auto* inspect = qobject_cast<FormInspect*>(window); inspect && inspect->isVisible())
+            if (auto* inspect = qobject_cast<TuningWindow*>(window); inspect && inspect->isVisible())
                 m_inspect = inspect;
         EXPECT_NE(m_inspect, nullptr);
         if (m_inspect) {
@@ -113,5 +113,5 @@ protected:
     testframes::TempDir m_folder;
     QString m_previousFolder;
     FormMain m_form;
-    FormInspect* m_inspect = nullptr;
+    TuningWindow* m_inspect = nullptr;
 };

@@ -1,6 +1,6 @@
 // The rules being edited, and what the detector makes of the frame with them.
 
-#include "FormInspect.h"
+#include "TuningWindow.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -90,7 +90,7 @@ std::span<const std::uint8_t> TextBytes(const std::string& text)
 
 }  // namespace
 
-void FormInspect::ShowFrame(const FrameData& frame, const QString& typed)
+void TuningWindow::ShowFrame(const FrameData& frame, const QString& typed)
 {
     m_frame = frame;
     ConvertFrame(m_frame, m_pixels);
@@ -112,7 +112,7 @@ void FormInspect::ShowFrame(const FrameData& frame, const QString& typed)
 
 // Every change of the rules goes through here: the plot, the box editor, the
 // detector's result, the saved state and the recording's scan follow.
-void FormInspect::SetRules(const ColourRules& rules)
+void TuningWindow::SetRules(const ColourRules& rules)
 {
     m_rules = rules;
     m_selectedBox = std::clamp(m_selectedBox, 0, static_cast<int>(m_rules.Boxes.size()) - 1);
@@ -129,14 +129,14 @@ void FormInspect::SetRules(const ColourRules& rules)
     m_rescanDelay->start();
 }
 
-void FormInspect::SelectBox(int box)
+void TuningWindow::SelectBox(int box)
 {
     m_selectedBox = box;
     m_plotUV->SetSelectedBox(box);
     ShowBoxEditor();
 }
 
-void FormInspect::ChangeSelectedBox(const ColourBox& box)
+void TuningWindow::ChangeSelectedBox(const ColourBox& box)
 {
     ColourRules rules = m_rules;
     rules.Boxes[static_cast<std::size_t>(m_selectedBox)] = box;
@@ -144,7 +144,7 @@ void FormInspect::ChangeSelectedBox(const ColourBox& box)
 }
 
 // The spin boxes never let a low bound pass the high one.
-void FormInspect::ShowBoxEditor()
+void TuningWindow::ShowBoxEditor()
 {
     const ColourBox& box = m_rules.Boxes[static_cast<std::size_t>(m_selectedBox)];
     const QSignalBlocker blockLow(m_textLumaLow);
@@ -160,7 +160,7 @@ void FormInspect::ShowBoxEditor()
 
 // The detector on the frame with the rules being edited: marks on PictureCog,
 // counts on the two plots, the result and, when it is 0, 0, 0, the reason.
-void FormInspect::RerunDetector()
+void TuningWindow::RerunDetector()
 {
     const std::string problem = RulesProblem(m_rules);
     if (!problem.empty()) {
@@ -178,7 +178,7 @@ void FormInspect::RerunDetector()
     ShowOverlays();
 }
 
-void FormInspect::ShowOverlays()
+void TuningWindow::ShowOverlays()
 {
     const Circle stored = StoredCircle(m_frame);
     ZoomOverlays overlays;
@@ -195,7 +195,7 @@ void FormInspect::ShowOverlays()
 }
 
 // The clicked pixel, kept until the next click, else the one under the pointer.
-void FormInspect::ShowInspector()
+void TuningWindow::ShowInspector()
 {
     const std::optional<QPoint> pixel = m_keptPixel ? m_keptPixel : m_hoveredPixel;
     if (!pixel) {
@@ -208,7 +208,7 @@ void FormInspect::ShowInspector()
     m_textInspector->setPlainText(lines.join(QLatin1Char('\n')));
 }
 
-void FormInspect::ShowModified()
+void TuningWindow::ShowModified()
 {
     const bool modified = m_rules != m_savedRules;
     const QString name = m_rulesFile.isEmpty() ? tr("device rules") : QFileInfo(m_rulesFile).fileName();
@@ -218,21 +218,21 @@ void FormInspect::ShowModified()
                                       : tr("Same as %1").arg(name));
 }
 
-void FormInspect::PictureZoom_PixelHovered(QPoint pixel)
+void TuningWindow::PictureZoom_PixelHovered(QPoint pixel)
 {
     m_hoveredPixel = pixel;
     if (!m_keptPixel)
         ShowInspector();
 }
 
-void FormInspect::PictureZoom_PixelClicked(QPoint pixel)
+void TuningWindow::PictureZoom_PixelClicked(QPoint pixel)
 {
     m_keptPixel = pixel;
     ShowInspector();
 }
 
 // A new box from the pixels of the rectangle, selected and shown at once.
-void FormInspect::PictureZoom_RectanglePicked(QRect pixels)
+void TuningWindow::PictureZoom_RectanglePicked(QRect pixels)
 {
     const std::optional<ColourBox> box =
         BoxFromPixels(m_frame, PixelRectangle{pixels.x(), pixels.y(), pixels.width(), pixels.height()});
@@ -248,13 +248,13 @@ void FormInspect::PictureZoom_RectanglePicked(QRect pixels)
     SetRules(rules);
 }
 
-void FormInspect::PlotUV_BoxChanged(int box, const ColourBox& changed)
+void TuningWindow::PlotUV_BoxChanged(int box, const ColourBox& changed)
 {
     m_selectedBox = box;
     ChangeSelectedBox(changed);
 }
 
-void FormInspect::TextLuma_ValueChanged()
+void TuningWindow::TextLuma_ValueChanged()
 {
     ColourBox box = m_rules.Boxes[static_cast<std::size_t>(m_selectedBox)];
     box.Luma = {static_cast<std::uint8_t>(m_textLumaLow->value()), static_cast<std::uint8_t>(m_textLumaHigh->value())};
@@ -262,7 +262,7 @@ void FormInspect::TextLuma_ValueChanged()
 }
 
 // A new box covering every value, to be narrowed on the plot.
-void FormInspect::CommandAddBox_Click()
+void TuningWindow::CommandAddBox_Click()
 {
     ColourRules rules = m_rules;
     rules.Boxes.push_back(ColourBox{});
@@ -270,7 +270,7 @@ void FormInspect::CommandAddBox_Click()
     SetRules(rules);
 }
 
-void FormInspect::CommandRemoveBox_Click()
+void TuningWindow::CommandRemoveBox_Click()
 {
     if (m_rules.Boxes.size() <= 1)
         return;
@@ -279,7 +279,7 @@ void FormInspect::CommandRemoveBox_Click()
     SetRules(rules);
 }
 
-void FormInspect::CommandResetRules_Click()
+void TuningWindow::CommandResetRules_Click()
 {
     SetRules(DeviceColourRules());
 }
@@ -303,40 +303,40 @@ QFileDialog* RulesDialog(QWidget* parent, const char* name, const QString& capti
 }  // namespace
 
 // The folder of the rules file last opened or saved, else the working folder.
-QString FormInspect::DialogFolder() const
+QString TuningWindow::DialogFolder() const
 {
     return m_rulesFile.isEmpty() ? QDir::currentPath() : QFileInfo(m_rulesFile).absolutePath();
 }
 
-void FormInspect::CommandOpenRules_Click()
+void TuningWindow::CommandOpenRules_Click()
 {
     QFileDialog* dialog = RulesDialog(this, "DialogOpenRules", tr("Open rules"), false,
                                       tr("Rules files (*.json);;All files (*)"), DialogFolder());
-    connect(dialog, &QFileDialog::fileSelected, this, &FormInspect::OpenRulesFile);
+    connect(dialog, &QFileDialog::fileSelected, this, &TuningWindow::OpenRulesFile);
     dialog->open();
 }
 
-void FormInspect::CommandSaveRules_Click()
+void TuningWindow::CommandSaveRules_Click()
 {
     QFileDialog* dialog = RulesDialog(this, "DialogSaveRules", tr("Save rules"), true,
                                       tr("Rules files (*.json);;All files (*)"), DialogFolder());
     dialog->setDefaultSuffix(QStringLiteral("json"));
-    connect(dialog, &QFileDialog::fileSelected, this, &FormInspect::SaveRulesFile);
+    connect(dialog, &QFileDialog::fileSelected, this, &TuningWindow::SaveRulesFile);
     dialog->open();
 }
 
-void FormInspect::CommandExportHeader_Click()
+void TuningWindow::CommandExportHeader_Click()
 {
     QFileDialog* dialog = RulesDialog(this, "DialogExportHeader", tr("Export C header"), true,
                                       tr("C headers (*.h);;All files (*)"), DialogFolder());
     dialog->setDefaultSuffix(QStringLiteral("h"));
-    connect(dialog, &QFileDialog::fileSelected, this, &FormInspect::ExportHeader);
+    connect(dialog, &QFileDialog::fileSelected, this, &TuningWindow::ExportHeader);
     dialog->open();
 }
 
 // A file that cannot be read or is not good rules is reported, and the rules
 // being edited stay exactly as they were.
-void FormInspect::OpenRulesFile(const QString& path)
+void TuningWindow::OpenRulesFile(const QString& path)
 {
     const RulesFileResult read = ReadRulesFile(ToStd(path));
     if (!read.Rules) {
@@ -349,7 +349,7 @@ void FormInspect::OpenRulesFile(const QString& path)
     SetRules(*read.Rules);
 }
 
-void FormInspect::SaveRulesFile(const QString& path)
+void TuningWindow::SaveRulesFile(const QString& path)
 {
     const FileWriteResult written = SaveFile(ToStd(path), TextBytes(RulesJson(m_rules)));
     if (!written.ok) {
@@ -361,7 +361,7 @@ void FormInspect::SaveRulesFile(const QString& path)
     ShowModified();
 }
 
-void FormInspect::ExportHeader(const QString& path)
+void TuningWindow::ExportHeader(const QString& path)
 {
     const std::string rulesName = m_rulesFile.isEmpty() ? "device rules" : ToStd(QFileInfo(m_rulesFile).fileName());
     const FileWriteResult written = SaveFile(ToStd(path), TextBytes(RulesCHeader(m_rules, rulesName)));
@@ -370,7 +370,7 @@ void FormInspect::ExportHeader(const QString& path)
 }
 
 // Shown without blocking, as the main window shows a frame it cannot load.
-void FormInspect::ShowProblem(const QString& text, const QString& reason)
+void TuningWindow::ShowProblem(const QString& text, const QString& reason)
 {
     auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
     box->setObjectName(QStringLiteral("RulesProblem"));

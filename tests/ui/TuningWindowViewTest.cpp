@@ -4,7 +4,7 @@
 #include <QWheelEvent>
 
 #include "ConvertFrame.h"
-#include "FormInspectFixture.h"
+#include "TuningWindowFixture.h"
 #include "QtPictureSurface.h"
 
 namespace {
@@ -30,7 +30,7 @@ void Wheel(QWidget* widget, int notches)
     QCoreApplication::sendEvent(widget, &wheel);
 }
 
-TEST_F(FormInspectTest, OpensFromF2AndTheContextMenusAndFollowsEveryLoad)
+TEST_F(TuningWindowTest, OpensFromF2AndTheContextMenusAndFollowsEveryLoad)
 {
     for (const char* name : {"PictureKalun", "PictureCog"}) {
         auto* picture = m_form.findChild<QtPictureSurface*>(QString::fromLatin1(name));
@@ -42,7 +42,7 @@ TEST_F(FormInspectTest, OpensFromF2AndTheContextMenusAndFollowsEveryLoad)
     WriteFrame(2, FrameData{});
     Load(1);
     ASSERT_TRUE(OpenInspect());
-    EXPECT_EQ(m_inspect->accessibleName(), QStringLiteral("FormInspect"));
+    EXPECT_EQ(m_inspect->accessibleName(), QStringLiteral("TuningWindow"));
     static const QRegularExpression convention(
         QStringLiteral("^(Picture|Plot|Text|Command|Label|List|Check|Progress)"));
     int named = 0;
@@ -65,7 +65,7 @@ TEST_F(FormInspectTest, OpensFromF2AndTheContextMenusAndFollowsEveryLoad)
     EXPECT_EQ(MainText("TextCircleX")->text(), QStringLiteral("0"));
 }
 
-TEST_F(FormInspectTest, LargeViewZoomsByWheelAndKeysWithinItsRange)
+TEST_F(TuningWindowTest, LargeViewZoomsByWheelAndKeysWithinItsRange)
 {
     ASSERT_TRUE(OpenInspect());
     auto* zoom = Find<PictureZoom>("PictureZoom");
@@ -86,7 +86,7 @@ TEST_F(FormInspectTest, LargeViewZoomsByWheelAndKeysWithinItsRange)
 
 // Every screen pixel of a frame pixel's square has that pixel's colour: no
 // smoothing; from 6x a grid line runs along the square's edges.
-TEST_F(FormInspectTest, LargeViewIsNearestNeighbourWithAGridFromSixTimes)
+TEST_F(TuningWindowTest, LargeViewIsNearestNeighbourWithAGridFromSixTimes)
 {
     const FrameData frame = testframes::CountingFrame();
     WriteFrame(1, frame);
@@ -107,7 +107,7 @@ TEST_F(FormInspectTest, LargeViewIsNearestNeighbourWithAGridFromSixTimes)
     EXPECT_NE(shown.pixelColor(17 * 6, 40 * 6 + 3), ShownColour(frame, 17, 40));
 }
 
-TEST_F(FormInspectTest, OverlaysShowTheMatchesAndSwitchOff)
+TEST_F(TuningWindowTest, OverlaysShowTheMatchesAndSwitchOff)
 {
     WriteFrame(1, LitBlobFrame());
     Load(1);
@@ -126,7 +126,7 @@ TEST_F(FormInspectTest, OverlaysShowTheMatchesAndSwitchOff)
 
 // Pixel 21 is odd: its luma is read from pixel 20; U and V lie in the blob's
 // bytes, so box 1 holds it. Pixel 0 matches nothing.
-TEST_F(FormInspectTest, InspectorNamesBytesOffsetsBorrowedLumaAndBoxes)
+TEST_F(TuningWindowTest, InspectorNamesBytesOffsetsBorrowedLumaAndBoxes)
 {
     WriteFrame(1, LitBlobFrame());
     Load(1);

@@ -16,7 +16,7 @@
 #include <ctime>
 #include <vector>
 
-#include "FormInspect.h"
+#include "TuningWindow.h"
 #include "FrameFolder.h"
 #include "PlotUV.h"
 #include "SampleFrame.h"
@@ -56,7 +56,7 @@ void SendMouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButtons b
 // re-running the detector and painting what changed before the next.
 void BM_InspectPlotDragStep(benchmark::State& state)
 {
-    FormInspect inspect;
+    TuningWindow inspect;
     inspect.show();
     inspect.ShowFrame(benchframes::SampleFrame(), QStringLiteral("0"));
     QCoreApplication::processEvents();
@@ -91,7 +91,7 @@ double ThreadCpuMs()
     return static_cast<double>(now.tv_sec) * MsPerSecond + static_cast<double>(now.tv_nsec) / NsPerMs;
 }
 
-bool Shown(const FormInspect& inspect, const char* field)
+bool Shown(const TuningWindow& inspect, const char* field)
 {
     return !inspect.findChild<QLineEdit*>(QString::fromLatin1(field))->text().isEmpty();
 }
@@ -106,7 +106,7 @@ void BM_InspectRecordingList(benchmark::State& state)
     double threadCpuInLongestGap = 0;
     qint64 showFrameMs = 0;
     for (auto _ : state) {
-        FormInspect inspect;
+        TuningWindow inspect;
         QElapsedTimer sinceTick;
         QTimer tick;
         tick.setInterval(1);
