@@ -13,12 +13,12 @@
 #include "ApiBitmap.h"
 #include "CogPlots.h"
 #include "ConvertFrame.h"
-#include "TuningWindow.h"
 #include "FormMainLayout.h"
 #include "FrameFile.h"
 #include "FrameNumberStep.h"
 #include "PixelReadout.h"
 #include "QtPictureSurface.h"
+#include "TuningWindow.h"
 
 namespace {
 
@@ -113,7 +113,7 @@ FormMain::FormMain(QWidget* parent) : QWidget(parent)
     setFixedSize(ClientSize);
     CreateControls();
     ConnectControls();
-    CreateInspectAction();
+    CreateTuningAction();
     Form_Load();
 }
 
@@ -216,8 +216,8 @@ void FormMain::CommandLoad_Click()
     m_textCircleX->setText(QString::number(m_frameData[CircleXOffset]));
     m_textCircleY->setText(QString::number(m_frameData[CircleYOffset]));
     m_textR->setText(QString::number(m_frameData[CircleROffset]));
-    if (m_formInspect)
-        m_formInspect->ShowFrame(m_frameData, m_textFileName->text());
+    if (m_tuningWindow)
+        m_tuningWindow->ShowFrame(m_frameData, m_textFileName->text());
 }
 
 // Runs the detector: marks on PictureCog, counts on PictureSumX and
@@ -239,30 +239,30 @@ void FormMain::CommandExit_Click()
 
 // F2 anywhere in the window, and the context menu of both image pictures,
 // open "Inspect and tune".
-void FormMain::CreateInspectAction()
+void FormMain::CreateTuningAction()
 {
-    m_actionInspect = new QAction(tr("Inspect and tune…"), this);
-    m_actionInspect->setShortcut(Qt::Key_F2);
-    m_actionInspect->setShortcutContext(Qt::WindowShortcut);
-    addAction(m_actionInspect);
+    m_actionTuning = new QAction(tr("Inspect and tune…"), this);
+    m_actionTuning->setShortcut(Qt::Key_F2);
+    m_actionTuning->setShortcutContext(Qt::WindowShortcut);
+    addAction(m_actionTuning);
     for (QtPictureSurface* picture : {m_pictureKalun, m_pictureCog}) {
         picture->setContextMenuPolicy(Qt::ActionsContextMenu);
-        picture->addAction(m_actionInspect);
+        picture->addAction(m_actionTuning);
     }
-    connect(m_actionInspect, &QAction::triggered, this, &FormMain::ShowInspect);
+    connect(m_actionTuning, &QAction::triggered, this, &FormMain::ShowTuningWindow);
 }
 
 // The window shows the frame loaded here, and follows every later Load.
-void FormMain::ShowInspect()
+void FormMain::ShowTuningWindow()
 {
-    if (!m_formInspect) {
-        m_formInspect = std::make_unique<TuningWindow>();
-        connect(m_formInspect.get(), &TuningWindow::FrameChosen, this, &FormMain::TuningWindow_FrameChosen);
-        m_formInspect->ShowFrame(m_frameData, m_textFileName->text());
+    if (!m_tuningWindow) {
+        m_tuningWindow = std::make_unique<TuningWindow>();
+        connect(m_tuningWindow.get(), &TuningWindow::FrameChosen, this, &FormMain::TuningWindow_FrameChosen);
+        m_tuningWindow->ShowFrame(m_frameData, m_textFileName->text());
     }
-    m_formInspect->show();
-    m_formInspect->raise();
-    m_formInspect->activateWindow();
+    m_tuningWindow->show();
+    m_tuningWindow->raise();
+    m_tuningWindow->activateWindow();
 }
 
 // A frame chosen in the recording list loads here as if typed and loaded.
@@ -275,8 +275,8 @@ void FormMain::TuningWindow_FrameChosen(const QString& number)
 // The program ends with this window: "Inspect and tune" closes with it.
 void FormMain::closeEvent(QCloseEvent* event)
 {
-    if (m_formInspect)
-        m_formInspect->close();
+    if (m_tuningWindow)
+        m_tuningWindow->close();
     QWidget::closeEvent(event);
 }
 

@@ -38,8 +38,8 @@ private:
     template <typename Control>
     Control* Find(std::string_view name) const;
     void ConnectControls();
-    void CreateInspectAction();
-    void ShowInspect();
+    void CreateTuningAction();
+    void ShowTuningWindow();
     void TuningWindow_FrameChosen(const QString& number);
 
     void Form_Load();
@@ -79,6 +79,6 @@ private:
     QPushButton* m_commandExit = nullptr;
 
     // "Inspect and tune", a window of its own made at its first opening.
-    QAction* m_actionInspect = nullptr;
-    std::unique_ptr<TuningWindow> m_formInspect;
+    QAction* m_actionTuning = nullptr;
+    std::unique_ptr<TuningWindow> m_tuningWindow;
 };

@@ -72,7 +72,7 @@ private:
     void ShowBoxEditor();
     void RerunDetector();
     void ShowOverlays();
-    void ShowInspector();
+    void ShowTuningWindowor();
     void ShowModified();
 
     void PictureZoom_PixelHovered(QPoint pixel);

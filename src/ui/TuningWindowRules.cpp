@@ -104,7 +104,7 @@ void TuningWindow::ShowFrame(const FrameData& frame, const QString& typed)
                m_deviceResult.CogR);
     m_textDeviceReason->setText(FromStd(DescribeRejection(m_deviceResult)));
     RerunDetector();
-    ShowInspector();
+    ShowTuningWindowor();
     m_typed = typed;
     RefreshFrames();
     SelectListRow(typed);
@@ -120,7 +120,7 @@ void TuningWindow::SetRules(const ColourRules& rules)
     m_plotUV->SetSelectedBox(m_selectedBox);
     ShowBoxEditor();
     RerunDetector();
-    ShowInspector();
+    ShowTuningWindowor();
     ShowModified();
     // The verdicts shown stay until the rescan starts; the agreement, which
     // no longer holds, goes at once.
@@ -195,7 +195,7 @@ void TuningWindow::ShowOverlays()
 }
 
 // The clicked pixel, kept until the next click, else the one under the pointer.
-void TuningWindow::ShowInspector()
+void TuningWindow::ShowTuningWindowor()
 {
     const std::optional<QPoint> pixel = m_keptPixel ? m_keptPixel : m_hoveredPixel;
     if (!pixel) {
@@ -222,13 +222,13 @@ void TuningWindow::PictureZoom_PixelHovered(QPoint pixel)
 {
     m_hoveredPixel = pixel;
     if (!m_keptPixel)
-        ShowInspector();
+        ShowTuningWindowor();
 }
 
 void TuningWindow::PictureZoom_PixelClicked(QPoint pixel)
 {
     m_keptPixel = pixel;
-    ShowInspector();
+    ShowTuningWindowor();
 }
 
 // A new box from the pixels of the rectangle, selected and shown at once.
