@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "FrameFile.h"
+#include "FrameName.h"
 #include "SampleFrame.h"
 
 namespace benchframes {

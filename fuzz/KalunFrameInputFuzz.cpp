@@ -13,8 +13,9 @@
 #include <string>
 
 #include "CommandArguments.h"
-#include "FrameInput.h"
+#include "LoadFrame.h"
 #include "FrameList.h"
+#include "FrameName.h"
 #include "ToolError.h"
 
 namespace {

@@ -6,10 +6,13 @@
 #include <string>
 #include <vector>
 
+// The largest value of a sample byte.
+inline constexpr int ColourByteMax = 255;
+
 // An inclusive range of one sample's byte values.
 struct ColourRange {
     std::uint8_t Low = 0;
-    std::uint8_t High = 255;
+    std::uint8_t High = ColourByteMax;
 
     // Whether Low <= value <= High.
     bool Holds(std::uint8_t value) const { return value >= Low && value <= High; }

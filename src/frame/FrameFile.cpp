@@ -7,20 +7,13 @@
 #include <cerrno>
 #include <system_error>
 
+#include "ShownName.h"
+
 namespace {
 
 std::string Failure(const std::string& path, int errorNumber)
 {
     return path + ": " + std::generic_category().message(errorNumber);
-}
-
-// The name as a message can show it: a NUL becomes the two characters \0.
-std::string ShownName(const std::string& path)
-{
-    std::string shown;
-    for (const char c : path)
-        shown += c == '\0' ? std::string("\\0") : std::string(1, c);
-    return shown;
 }
 
 // Reads up to `frame.size()` bytes; returns the count, or -1 with errno set.
@@ -41,11 +34,6 @@ ssize_t ReadUpToFrame(int fd, FrameData& frame)
 }
 
 }  // namespace
-
-std::string FrameFileName(std::string_view typed)
-{
-    return std::string(FrameNamePrefix).append(typed).append(FrameNameSuffix);
-}
 
 FrameReadResult ReadFrame(const std::string& path, FrameData& frame)
 {

@@ -4,17 +4,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "FrameData.h"
-
-// A frame's name is FrameNamePrefix + its number + FrameNameSuffix.
-inline constexpr std::string_view FrameNamePrefix = "kalun";
-inline constexpr std::string_view FrameNameSuffix = ".bin";
-
-// The name of frame number `typed`: "kalun" + the text exactly as typed + ".bin",
-// a path relative to the current directory.
-std::string FrameFileName(std::string_view typed);
 
 // What reading a frame file came to. On failure `error` names the file and the
 // reason, e.g. "kalun7.bin: No such file or directory".

@@ -1,29 +1,19 @@
 #include "FrameList.h"
 
 #include <algorithm>
-#include <charconv>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
 
-#include "FrameFile.h"
+#include "FrameName.h"
 
 namespace {
-
-// The digits between the prefix and the suffix of a frame name.
-std::string_view Digits(const std::string& name)
-{
-    std::string_view digits(name);
-    digits.remove_prefix(FrameNamePrefix.size());
-    digits.remove_suffix(FrameNameSuffix.size());
-    return digits;
-}
 
 // The digits of a frame name without leading zeros: compared by length and
 // then as text, they order by value however many digits there are.
 std::string_view Value(const std::string& name)
 {
-    std::string_view digits = Digits(name);
+    std::string_view digits = FrameNameDigits(name);
     while (digits.size() > 1 && digits.front() == '0')
         digits.remove_prefix(1);
     return digits;
@@ -64,26 +54,6 @@ void AddFolder(const std::filesystem::path& folder, std::vector<FrameSource>& so
 }
 
 }  // namespace
-
-bool IsFrameName(const std::string& name)
-{
-    if (name.size() <= FrameNamePrefix.size() + FrameNameSuffix.size() || !name.starts_with(FrameNamePrefix) ||
-        !name.ends_with(FrameNameSuffix))
-        return false;
-    const std::string_view digits = Digits(name);
-    return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
-           FrameFileName(digits) == name;
-}
-
-int FrameNumber(const std::string& name)
-{
-    if (!IsFrameName(name))
-        return -1;
-    const std::string_view digits = Digits(name);
-    int number = -1;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-    return error == std::errc() && end == digits.data() + digits.size() ? number : -1;
-}
 
 std::vector<FrameSource> ListFrameSources(const std::vector<std::string>& arguments)
 {

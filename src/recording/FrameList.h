@@ -11,13 +11,6 @@ struct FrameSource {
     std::string error;  // set when the argument gave no frame to read
 };
 
-// Whether `name` (without folder) is a frame's name: FrameFileName of digits.
-bool IsFrameName(const std::string& name);
-
-// N of the frame name `name` (without folder), or -1 when it is not a frame
-// name or N does not fit an int.
-int FrameNumber(const std::string& name);
-
 // Frames named by the arguments, in order. A folder gives its kalun<N>.bin
 // files by the value of N (kalun2 before kalun10; equal values by name) and
 // nothing else; a folder without frames, or one that can't be listed, gives a

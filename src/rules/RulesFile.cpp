@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "RulesJsonKeys.h"
+#include "ShownName.h"
 
 namespace {
 
@@ -126,15 +127,6 @@ ColourRules ReadRules(const json& document)
                                                       Quoted(rulesjson::SmallestRejectedRadius),
                                                       MaxSmallestRejectedRadius);
     return rules;
-}
-
-// The name as a message can show it: a NUL becomes the two characters \0.
-std::string ShownName(const std::string& path)
-{
-    std::string shown;
-    for (const char c : path)
-        shown += c == '\0' ? std::string("\\0") : std::string(1, c);
-    return shown;
 }
 
 // Reads at most MaxRulesFileBytes + 1 bytes, enough to tell an oversized file.

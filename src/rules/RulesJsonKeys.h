@@ -11,6 +11,3 @@ inline constexpr const char* BusyAbove = "busyAbove";
 inline constexpr const char* SmallestRejectedRadius = "smallestRejectedRadius";
 
 }  // namespace rulesjson
-
-// The largest value of a sample byte.
-inline constexpr int ColourByteMax = 255;

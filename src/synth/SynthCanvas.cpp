@@ -1,14 +1,6 @@
 #include "SynthCanvas.h"
 
-#include <algorithm>
-#include <cmath>
-
 namespace {
-
-std::uint8_t ToByte(double value)
-{
-    return static_cast<std::uint8_t>(std::clamp(std::nearbyint(value), 0.0, 255.0));
-}
 
 double Mix(double from, double to, double amount)
 {
@@ -31,16 +23,10 @@ void SynthCanvas::Sample(FrameData& frame, SynthRandom& random) const
 {
     for (int y = 0; y < FrameHeight; ++y) {
         for (int x = 0; x < FrameWidth; x += 2) {
-            const Yuv& even = At(x, y);
-            const Yuv& odd = At(x + 1, y);
-            const double u = (even.U + odd.U) / 2 + random.Noise(ChromaNoise);
-            const double v = (even.V + odd.V) / 2 + random.Noise(ChromaNoise);
-            const double evenLuma = even.Y + random.Noise(LumaNoise);
-            const double oddLuma = odd.Y + random.Noise(LumaNoise);
-            frame[UOffset(x, y)] = ToByte(u);
-            frame[VOffset(x, y)] = ToByte(v);
-            frame[LumaOffset(x, y)] = ToByte(evenLuma);
-            frame[LumaOffset(x + 1, y)] = ToByte(oddLuma);
+            // Braces draw the noise in this order, which the stored scenes depend on.
+            const PairNoise noise{random.Noise(ChromaNoise), random.Noise(ChromaNoise), random.Noise(LumaNoise),
+                                  random.Noise(LumaNoise)};
+            StorePixelPair(frame, x, y, At(x, y), At(x + 1, y), noise);
         }
     }
 }

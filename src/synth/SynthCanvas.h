@@ -3,14 +3,8 @@
 #include <array>
 
 #include "FrameData.h"
+#include "PixelPair.h"
 #include "SynthRandom.h"
-
-// A colour as the lens sees it, before the camera samples it.
-struct Yuv {
-    double Y = 0;
-    double U = 128;
-    double V = 128;
-};
 
 // Sensor noise the camera adds to every byte it stores (triangular, bounded).
 inline constexpr double LumaNoise = 6;

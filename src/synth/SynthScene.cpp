@@ -6,7 +6,7 @@
 #include <iterator>
 #include <vector>
 
-#include "FrameFile.h"
+#include "FrameName.h"
 #include "SynthCanvas.h"
 #include "SynthPaint.h"
 #include "SynthRandom.h"

@@ -15,6 +15,7 @@
 #include "ConvertFrame.h"
 #include "FormMainLayout.h"
 #include "FrameFile.h"
+#include "FrameName.h"
 #include "FrameNumberStep.h"
 #include "PixelReadout.h"
 #include "QtPictureSurface.h"

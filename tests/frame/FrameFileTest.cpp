@@ -15,20 +15,6 @@ using testframes::Bytes;
 using testframes::CountingFrame;
 using testframes::TempDir;
 
-TEST(FrameFileName, KeepsTheTypedTextExactly)
-{
-    const std::pair<std::string, std::string> cases[] = {
-        {"001", "kalun001.bin"},
-        {"12", "kalun12.bin"},
-        {"", "kalun.bin"},
-        {"a b", "kaluna b.bin"},
-        {" 7 ", "kalun 7 .bin"},
-        {"\xc3\xa9t\xc3\xa9", "kalun\xc3\xa9t\xc3\xa9.bin"},
-    };
-    for (const auto& [typed, name] : cases)
-        EXPECT_EQ(FrameFileName(typed), name) << "typed '" << typed << "'";
-}
-
 struct SizeCase {
     std::size_t fileBytes;
     std::size_t expectRead;

@@ -37,25 +37,8 @@ TEST(FrameList, FoldersGiveTheirFramesByNumberAndArgumentsKeepTheirOrder)
     EXPECT_EQ(paths, expected);
 }
 
-TEST(FrameList, NumbersComeFromFrameNamesAlone)
+TEST(FrameList, FramesTakeTheirNumbersFromTheirNames)
 {
-    struct Case {
-        const char* name;
-        bool frameName;
-        int number;
-    };
-    const Case cases[] = {
-        {"kalun001.bin", true, 1},         {"kalun0.bin", true, 0},
-        {"kalun2147483647.bin", true, 2147483647},
-        {"kalun2147483648.bin", true, -1},  // a frame, but its number does not fit
-        {"kalun.bin", false, -1},          {"kalun1x.bin", false, -1},
-        {"Kalun1.bin", false, -1},         {"kalun1.bin.tmp", false, -1},
-        {"kalun-1.bin", false, -1},        {"kalun+1.bin", false, -1},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(IsFrameName(c.name), c.frameName) << c.name;
-        EXPECT_EQ(FrameNumber(c.name), c.number) << c.name;
-    }
     const auto sources = ListFrameSources({"some/where/kalun12.bin", "notes.txt"});
     ASSERT_EQ(sources.size(), 2U);
     EXPECT_EQ(sources[0].number, 12);

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "ConvertFrame.h"
-#include "FrameInput.h"
+#include "LoadFrame.h"
 #include "ImageOutput.h"
 #include "TestFrames.h"
 #include "ToolRunner.h"

@@ -66,14 +66,14 @@ QImage Filled(QRgb colour, int width = FrameWidth, int height = FrameHeight)
 // Whether the exact Y, U, V of a colour lie inside the bytes, i.e. a frame can hold it.
 bool FrameCanHold(int red, int green, int blue)
 {
-    const YuvColour yuv = InverseColour(red, green, blue);
+    const Yuv yuv = InverseColour(red, green, blue);
     const auto inside = [](double value) { return value >= 0.0 && value <= 255.0; };
     return inside(yuv.Y) && inside(yuv.U) && inside(yuv.V);
 }
 
 TEST(ImportCommand, InverseColourUndoesTheConversionFormula)
 {
-    const YuvColour yuv = InverseColour(0, 139, 0);
+    const Yuv yuv = InverseColour(0, 139, 0);
     // The all-zero frame's colour comes from Y 0, U 0, V 0 only up to the floor.
     const PixelQuad back = ConvertPixel(static_cast<std::uint8_t>(std::nearbyint(std::max(yuv.Y, 0.0))),
                                         static_cast<std::uint8_t>(std::nearbyint(std::max(yuv.U, 0.0))),
@@ -81,7 +81,7 @@ TEST(ImportCommand, InverseColourUndoesTheConversionFormula)
     EXPECT_EQ(back.Green, 139);
     // Exactness of the solved system: forward again without rounding.
     for (const auto& [r, g, b] : {std::array{255, 0, 0}, std::array{10, 200, 30}, std::array{90, 90, 240}}) {
-        const YuvColour c = InverseColour(r, g, b);
+        const Yuv c = InverseColour(r, g, b);
         const double u = c.U - 128.0;
         const double v = c.V - 128.0;
         EXPECT_NEAR(1.4 * v + c.Y, r, 1e-9);

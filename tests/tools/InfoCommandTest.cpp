@@ -5,6 +5,7 @@
 #include <string>
 
 #include "FrameFile.h"
+#include "LoadFrame.h"
 #include "TestFrames.h"
 #include "ToolError.h"
 #include "ToolRunner.h"

@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "CircleJson.h"
+#include "DetectorRun.h"
+#include "LoadFrame.h"
 #include "RulesOption.h"
 #include "ToolError.h"
 
@@ -26,7 +28,7 @@ std::string CircleText(const Circle& circle)
 // the end when any of them did.
 void RunCog(const CogOptions& options)
 {
-    const ColourRules rules = RulesOption(options.rules);
+    const ColourRules rules = RulesFromFileOrDevice(options.rules);
     bool anyFailed = false;
     for (const std::string& path : options.frames) {
         try {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ColourRules.h"
-#include "FrameInput.h"
+#include "Circle.h"
 
 namespace CLI {
 class App;

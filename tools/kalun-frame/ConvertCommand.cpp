@@ -6,7 +6,8 @@
 #include <string>
 
 #include "ConvertFrame.h"
-#include "FrameInput.h"
+#include "DetectorRun.h"
+#include "LoadFrame.h"
 #include "ImageOutput.h"
 #include "ToolOutput.h"
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "ImageOutput.h"
+#include "LoadFrame.h"
 #include "PixelFont.h"
 #include "RulesOption.h"
 #include "ToolOutput.h"
@@ -84,7 +85,7 @@ void RunEvidence(const EvidenceOptions& options)
     // A wrong output is refused before anything is read.
     const char* format = ImageFormatFor(options.output);
     RefuseOverwritingInput(options.frame, options.output);
-    const ColourRules rules = RulesOption(options.rules);
+    const ColourRules rules = RulesFromFileOrDevice(options.rules);
     const LoadedFrame loaded = LoadFrame(options.frame);
     const DetectorRun run(loaded.frame, rules);
     SaveImage(EvidenceImage(run, options.scale), options.output, format);

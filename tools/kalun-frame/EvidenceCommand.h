@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QRect>
 
-#include "FrameInput.h"
+#include "DetectorRun.h"
 
 namespace CLI {
 class App;

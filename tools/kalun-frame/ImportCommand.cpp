@@ -5,12 +5,11 @@
 
 #include <CLI/CLI.hpp>
 
-#include <algorithm>
-#include <cmath>
 #include <memory>
 
 #include "ColourInverse.h"
 #include "CommandArguments.h"
+#include "PixelPair.h"
 #include "ToolError.h"
 #include "ToolOutput.h"
 
@@ -25,34 +24,15 @@ struct ImportOptions {
 
 constexpr NumberRange ByteRange{0, 255};
 constexpr NumberRange CircleRanges[] = {ByteRange, ByteRange, ByteRange};
-constexpr double HighestSample = 255.0;
-
-double ClampSample(double value)
-{
-    return std::clamp(value, 0.0, HighestSample);
-}
-
-std::uint8_t SampleByte(double value)
-{
-    return static_cast<std::uint8_t>(std::nearbyint(ClampSample(value)));
-}
-
-YuvColour PixelYuv(const QRgb* line, int x)
+Yuv PixelYuv(const QRgb* line, int x)
 {
     return InverseColour(qRed(line[x]), qGreen(line[x]), qBlue(line[x]));
 }
 
-// Group k of a row covers pixels 2k and 2k + 1: U, Y0, V, Y1.
 void ImportRow(const QRgb* line, int y, FrameData& frame)
 {
-    for (int x = 0; x < FrameWidth; x += 2) {
-        const YuvColour even = PixelYuv(line, x);
-        const YuvColour odd = PixelYuv(line, x + 1);
-        frame[LumaOffset(x, y)] = SampleByte(even.Y);
-        frame[LumaOffset(x + 1, y)] = SampleByte(odd.Y);
-        frame[UOffset(x, y)] = SampleByte((ClampSample(even.U) + ClampSample(odd.U)) / 2.0);
-        frame[VOffset(x, y)] = SampleByte((ClampSample(even.V) + ClampSample(odd.V)) / 2.0);
-    }
+    for (int x = 0; x < FrameWidth; x += 2)
+        StorePixelPair(frame, x, y, PixelYuv(line, x), PixelYuv(line, x + 1));
 }
 
 Circle ParseCircle(const std::string& text)

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "FrameData.h"
-#include "FrameInput.h"
+#include "Circle.h"
 
 namespace CLI {
 class App;
@@ -17,9 +17,9 @@ QImage ReadPicture(const std::string& path);
 
 // `picture` as a frame: scaled to FrameWidth x FrameHeight (smoothly, ignoring
 // the aspect ratio and any transparency), each pixel's Y, U, V from
-// InverseColour clamped to 0..255, the two pixels of a group sharing the
-// average of their U and of their V and keeping their own luma, all rounded
-// half to even; `circle` goes to the trailer.
+// InverseColour, stored pair by pair with StorePixelPair (the pair's mean
+// chroma, each its own luma, rounded half to even and clamped to a byte);
+// `circle` goes to the trailer.
 FrameData ImportPicture(const QImage& picture, Circle circle);
 
 // kalun-frame import IMAGE OUT.bin [--circle X,Y,R]

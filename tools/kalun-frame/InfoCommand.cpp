@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "CommandArguments.h"
+#include "Circle.h"
+#include "LoadFrame.h"
 #include "ToolError.h"
 
 namespace {

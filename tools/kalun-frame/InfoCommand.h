@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "FrameInput.h"
+#include "FrameLoad.h"
 #include "PixelReadout.h"
 
 namespace CLI {

@@ -24,7 +24,7 @@ struct RulesExportOptions {
 void RunExport(const RulesExportOptions& options)
 {
     RefuseOverwritingInput(options.rules, options.header);
-    const ColourRules rules = RulesOption(options.rules);
+    const ColourRules rules = RulesFromFileOrDevice(options.rules);
     const std::string text = RulesCHeader(rules, options.rules);
     SaveBytes(options.header, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
@@ -34,7 +34,7 @@ void AddShowCommand(CLI::App& rules)
     auto path = std::make_shared<std::string>();
     CLI::App* command = rules.add_subcommand("show", "the boxes and thresholds of a rules file as a table");
     command->add_option("FILE", *path, "rules file (JSON)")->required();
-    command->callback([path] { std::cout << RulesTable(RulesOption(*path)) << std::flush; });
+    command->callback([path] { std::cout << RulesTable(RulesFromFileOrDevice(*path)) << std::flush; });
 }
 
 void AddExportCommand(CLI::App& rules)

@@ -2,18 +2,15 @@
 
 #include <CLI/CLI.hpp>
 
-#include <unistd.h>
-
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <functional>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "FitRules.h"
+#include "FrameBatch.h"
 #include "FrameList.h"
 #include "RulesFile.h"
 #include "ToolError.h"
@@ -21,11 +18,6 @@
 
 namespace {
 
-// Progress is shown on stderr, when it is a terminal, for more frames than this.
-constexpr std::size_t ProgressAbove = 200;
-constexpr std::size_t ProgressSteps = 100;
-// More threads than this gain nothing on any machine the tool runs on.
-constexpr unsigned MaxFitThreads = 256;
 constexpr int MaxHoldOutEvery = 1000000;
 
 struct RulesFitOptions {
@@ -66,27 +58,6 @@ std::string Percent(double rate, std::size_t frames)
     return text;
 }
 
-void RefuseOverwritingFrames(const std::string& out, const std::vector<FrameSource>& sources)
-{
-    for (const FrameSource& source : sources)
-        if (source.error.empty())
-            RefuseOverwritingInput(source.path, out);
-}
-
-std::function<void(std::size_t, std::size_t)> ProgressOnTerminal(std::size_t frames)
-{
-    if (frames <= ProgressAbove || !::isatty(STDERR_FILENO))
-        return {};
-    return [](std::size_t done, std::size_t total) {
-        const std::size_t step = std::max<std::size_t>(1, total / ProgressSteps);
-        if (done % step != 0 && done != total)
-            return;
-        std::cerr << "\rread " << done << " of " << total << " frames" << std::flush;
-        if (done == total)
-            std::cerr << "\r" << std::string(40, ' ') << "\r" << std::flush;
-    };
-}
-
 // The table of agreements, ending with the line that names the rules file
 // written to `out`.
 std::string FitReportText(const FitReport& report, const std::string& out)
@@ -120,7 +91,7 @@ void RunFit(const RulesFitOptions& options)
     fitOptions.holdOutEvery = options.holdOutEvery;
     fitOptions.tolerance = options.tolerance;
     fitOptions.threads = options.threads;
-    const FitReport report = FitRules(sources, fitOptions, ProgressOnTerminal(sources.size()));
+    const FitReport report = FitRules(sources, fitOptions, ProgressOnTerminal(sources.size(), "read", ReportOutput::AfterWork));
     if (!report.Ok())
         throw ToolError(report.error, ExitCodeOf(report.failure));
     ThrowUnlessWritten(rulesFile.Write(RulesJson(report.rules)));
@@ -152,6 +123,6 @@ void AddRulesFitCommand(CLI::App& rules)
         ->capture_default_str();
     command->add_option("--threads", options->threads, "frames read at once (0: one per core)")
         ->capture_default_str()
-        ->check(CLI::Range(0U, MaxFitThreads));
+        ->check(CLI::Range(0U, MaxFrameThreads));
     command->callback([options] { RunFit(*options); });
 }

@@ -10,7 +10,7 @@ CLI::Option* AddRulesOption(CLI::App& command, std::string& path)
     return command.add_option("--rules", path, "colour rules file (JSON) instead of the device's rules");
 }
 
-ColourRules RulesOption(const std::string& path)
+ColourRules RulesFromFileOrDevice(const std::string& path)
 {
     if (path.empty())
         return DeviceColourRules();

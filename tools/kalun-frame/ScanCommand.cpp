@@ -2,14 +2,13 @@
 
 #include <CLI/CLI.hpp>
 
-#include <unistd.h>
-
 #include <charconv>
 #include <cmath>
 #include <iostream>
 #include <memory>
 #include <vector>
 
+#include "FrameBatch.h"
 #include "FrameList.h"
 #include "ScanFrames.h"
 #include "RulesOption.h"
@@ -19,12 +18,6 @@
 
 namespace {
 
-// Progress is shown on stderr for runs longer than this, when stderr is a
-// terminal and the report goes elsewhere.
-constexpr std::size_t ProgressAbove = 200;
-constexpr std::size_t ProgressSteps = 100;
-// More threads than this gain nothing on any machine the tool runs on.
-constexpr unsigned MaxScanThreads = 256;
 const std::string StandardOutput = "-";
 
 struct ScanCommandOptions {
@@ -60,8 +53,6 @@ public:
     void Finish(const ScanSummary& summary);
 
 private:
-    void ShowProgress();
-
     const ScanCommandOptions& m_options;
     bool m_table;
     bool m_csvOut;
@@ -69,7 +60,7 @@ private:
     std::size_t m_fileWidth;
     std::size_t m_total;
     std::size_t m_done = 0;
-    bool m_progress;
+    FrameProgress m_progress;
 };
 
 ReportPrinter::ReportPrinter(const ScanCommandOptions& options, const std::vector<FrameSource>& sources)
@@ -78,7 +69,7 @@ ReportPrinter::ReportPrinter(const ScanCommandOptions& options, const std::vecto
       m_csvOut(options.csv == StandardOutput),
       m_fileWidth(FileColumnWidth(sources)),
       m_total(sources.size()),
-      m_progress(sources.size() > ProgressAbove && ::isatty(STDERR_FILENO) && !::isatty(STDOUT_FILENO))
+      m_progress(ProgressOnTerminal(sources.size(), "scanned", ReportOutput::WhileWorking))
 {
     if (!options.csv.empty() && !m_csvOut)
         m_csvFile = std::make_unique<ReportFile>(options.csv);
@@ -102,17 +93,7 @@ void ReportPrinter::Row(const ScanRow& row)
         m_csvFile->Write(CsvLine(row));
     ++m_done;
     if (m_progress)
-        ShowProgress();
-}
-
-void ReportPrinter::ShowProgress()
-{
-    const std::size_t step = std::max<std::size_t>(1, m_total / ProgressSteps);
-    if (m_done % step != 0 && m_done != m_total)
-        return;
-    std::cerr << "\rscanned " << m_done << " of " << m_total << " frames" << std::flush;
-    if (m_done == m_total)
-        std::cerr << "\r" << std::string(40, ' ') << "\r" << std::flush;
+        m_progress(m_done, m_total);
 }
 
 void ReportPrinter::Finish(const ScanSummary& summary)
@@ -139,16 +120,6 @@ void CheckOptions(const ScanCommandOptions& options)
                         ExitBadArguments);
 }
 
-// The report file must not be one of the frames: it would replace it.
-void RefuseOverwritingFrames(const std::string& csv, const std::vector<FrameSource>& sources)
-{
-    if (csv.empty() || csv == StandardOutput)
-        return;
-    for (const FrameSource& source : sources)
-        if (source.error.empty())
-            RefuseOverwritingInput(source.path, csv);
-}
-
 // Unreadable frames fail the run (exit 1) after the whole report; below the
 // rate asked for, the run fails with ExitBelowAgreement.
 void Judge(const ScanSummary& summary, const ScanCommandOptions& options)
@@ -171,7 +142,7 @@ void RunScan(const ScanCommandOptions& options)
 {
     CheckOptions(options);
     ScanOptions scanOptions;
-    scanOptions.rules = RulesOption(options.rules);  // before any output, so a bad file leaves none
+    scanOptions.rules = RulesFromFileOrDevice(options.rules);  // before any output, so a bad file leaves none
     scanOptions.tolerance = options.tolerance;
     scanOptions.threads = options.threads;
     const std::vector<FrameSource> sources = ListFrameSources(options.inputs);
@@ -214,7 +185,7 @@ void AddScanCommand(CLI::App& app)
                         "exit 3 when agreement is below RATE (0..1 or a percentage, e.g. 95%)");
     command->add_option("--threads", options->threads, "frames scanned at once (0: one per core)")
         ->capture_default_str()
-        ->check(CLI::Range(0U, MaxScanThreads));
+        ->check(CLI::Range(0U, MaxFrameThreads));
     AddRulesOption(*command, options->rules);
     command->callback([options] { RunScan(*options); });
 }

@@ -13,8 +13,8 @@ constexpr double LumaDivisor = GreenFromY + LumaFromRed + LumaFromBlue;
 
 }  // namespace
 
-YuvColour InverseColour(double red, double green, double blue)
+Yuv InverseColour(double red, double green, double blue)
 {
     const double luma = (green + LumaFromRed * red + LumaFromBlue * blue) / LumaDivisor;
-    return YuvColour{luma, ChromaOffset + (blue - luma) / BlueFromU, ChromaOffset + (red - luma) / RedFromV};
+    return Yuv{luma, ChromaOffset + (blue - luma) / BlueFromU, ChromaOffset + (red - luma) / RedFromV};
 }

@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "Circle.h"
-#include "DetectorRun.h"
 #include "FrameLoad.h"
 
 // Reads the frame file at `path` (any name). Throws ToolError naming the file

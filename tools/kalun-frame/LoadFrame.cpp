@@ -1,4 +1,4 @@
-#include "FrameInput.h"
+#include "LoadFrame.h"
 
 #include "ToolError.h"
 

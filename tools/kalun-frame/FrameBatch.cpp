@@ -1,0 +1,40 @@
+#include "FrameBatch.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <iostream>
+
+#include "ToolOutput.h"
+
+namespace {
+
+constexpr std::size_t ProgressAbove = 200;
+constexpr std::size_t ProgressSteps = 100;
+const std::string StandardOutput = "-";
+
+}  // namespace
+
+FrameProgress ProgressOnTerminal(std::size_t frames, const std::string& verb, ReportOutput report)
+{
+    const bool reportOnTerminal = report == ReportOutput::WhileWorking && ::isatty(STDOUT_FILENO);
+    if (frames <= ProgressAbove || !::isatty(STDERR_FILENO) || reportOnTerminal)
+        return {};
+    return [verb](std::size_t done, std::size_t total) {
+        const std::size_t step = std::max<std::size_t>(1, total / ProgressSteps);
+        if (done % step != 0 && done != total)
+            return;
+        std::cerr << "\r" << verb << " " << done << " of " << total << " frames" << std::flush;
+        if (done == total)
+            std::cerr << "\r" << std::string(40, ' ') << "\r" << std::flush;
+    };
+}
+
+void RefuseOverwritingFrames(const std::string& output, const std::vector<FrameSource>& sources)
+{
+    if (output.empty() || output == StandardOutput)
+        return;
+    for (const FrameSource& source : sources)
+        if (source.error.empty())
+            RefuseOverwritingInput(source.path, output);
+}
