@@ -7,6 +7,7 @@
 
 #include "ApiBitmap.h"
 #include "TestFrames.h"
+#include "TestPictures.h"
 
 namespace {
 
@@ -14,12 +15,7 @@ using testframes::FillGroups;
 using testframes::FrameWithGroups;
 using testframes::Group;
 
-// The window's three pictures, in memory.
-struct Pictures {
-    PictureSurface cog{FrameWidth, FrameHeight};
-    PictureSurface sumX{96, 40};
-    PictureSurface sumY{40, 72};
-};
+using testframes::Pictures;
 
 using Result = std::array<int, 3>;
 

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "Cog06.h"
-#include "CogPlots.h"
 #include "Rgb.h"
 #include "TestFrames.h"
+#include "TestPictures.h"
 
 namespace {
 
@@ -16,12 +16,7 @@ using testframes::FillGroups;
 using testframes::FrameWithGroups;
 using testframes::Group;
 
-// The window's three pictures, in memory.
-struct Pictures {
-    PictureSurface cog{FrameWidth, FrameHeight};
-    PictureSurface sumX{ColumnPlotWidth, ColumnPlotHeight};
-    PictureSurface sumY{RowPlotWidth, RowPlotHeight};
-};
+using testframes::Pictures;
 
 bool SamePictures(const PictureSurface& a, const PictureSurface& b)
 {

@@ -6,18 +6,11 @@
 #include <vector>
 
 #include "ScanFrames.h"
+#include "TestScanRows.h"
 
 namespace {
 
-ScanRow MeasuredRow(const std::string& file, int dx, int dy)
-{
-    ScanRow row;
-    row.file = file;
-    row.stored = Circle{40, 30, 8};
-    row.cog = Circle{static_cast<std::uint8_t>(40 + dx), static_cast<std::uint8_t>(30 + dy), 8};
-    row.comparison = Compare(row.stored, row.cog, DefaultTolerance);
-    return row;
-}
+using testframes::MeasuredRow;
 
 TEST(ScanTally, MedianWorstFramesAndRate)
 {

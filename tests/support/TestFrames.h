@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include "Circle.h"
 #include "FrameData.h"
 
 namespace testframes {
@@ -40,6 +41,14 @@ inline FrameData FrameWithGroups(int firstRow, int lastRow, int firstGroup, int 
 {
     FrameData frame{};
     FillGroups(frame, firstRow, lastRow, firstGroup, lastGroup, group);
+    return frame;
+}
+
+// The detector's ball scene (it finds 25, 34, 5) with `stored` in the trailer.
+inline FrameData BallWithStoredCircle(Circle stored)
+{
+    FrameData frame = FrameWithGroups(30, 39, 10, 15);
+    SetStoredCircle(frame, stored);
     return frame;
 }
 

@@ -14,23 +14,16 @@
 
 namespace {
 
+using testframes::BallWithStoredCircle;
 using testframes::Bytes;
-using testframes::FrameWithGroups;
 using testframes::TempDir;
 using toolrunner::Lines;
 using toolrunner::RunKalunFrame;
 
-FrameData SceneWithCircle()
-{
-    FrameData frame = FrameWithGroups(30, 39, 10, 15);
-    SetStoredCircle(frame, Circle{24, 35, 6});
-    return frame;
-}
-
 TEST(CogCommand, ReportsStoredCircleAndDetectorResultOfAFrameFile)
 {
     const TempDir dir;
-    const auto path = dir.Write("scene.bin", Bytes(SceneWithCircle()));
+    const auto path = dir.Write("scene.bin", Bytes(BallWithStoredCircle(Circle{24, 35, 6})));
     const CogReport report = MakeCogReport(path.string());
     EXPECT_EQ(report.circle, (Circle{24, 35, 6}));
     EXPECT_EQ(report.cog, (Circle{25, 34, 5}));
@@ -41,7 +34,7 @@ TEST(CogCommand, ReportsStoredCircleAndDetectorResultOfAFrameFile)
 TEST(CogCommand, JsonLineHoldsNumbersAndBothCountArrays)
 {
     const TempDir dir;
-    dir.Write("scene.bin", Bytes(SceneWithCircle()));
+    dir.Write("scene.bin", Bytes(BallWithStoredCircle(Circle{24, 35, 6})));
     const auto run = RunKalunFrame({"cog", "--json", "scene.bin"}, dir.Path());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const auto lines = Lines(run.out);
@@ -70,7 +63,7 @@ TEST(CogCommand, FileNameThatIsNotUtf8StillGivesValidJson)
 TEST(CogCommand, AFailingFileIsReportedAndTheOthersStillPrint)
 {
     const TempDir dir;
-    dir.Write("a.bin", Bytes(SceneWithCircle()));
+    dir.Write("a.bin", Bytes(BallWithStoredCircle(Circle{24, 35, 6})));
     dir.Write("b.bin", {});
     const auto run = RunKalunFrame({"cog", "a.bin", "missing.bin", "b.bin"}, dir.Path());
     EXPECT_EQ(run.exitCode, ExitFailure);

@@ -11,17 +11,10 @@
 
 namespace {
 
+using testframes::BallWithStoredCircle;
 using testframes::Bytes;
-using testframes::FrameWithGroups;
 using testframes::TempDir;
 using toolrunner::RunKalunFrame;
-
-FrameData SceneWithCircle()
-{
-    FrameData frame = FrameWithGroups(30, 39, 10, 15);
-    SetStoredCircle(frame, Circle{60, 20, 8});
-    return frame;
-}
 
 bool AreaHolds(const QImage& image, const QRect& area, QRgb colour)
 {
@@ -41,7 +34,7 @@ QRect Scaled(const QRect& area, int scale)
 
 TEST(EvidenceCommand, ShowsThePicturesOfTheWindowAfterCog)
 {
-    const DetectorRun run(SceneWithCircle());
+    const DetectorRun run(BallWithStoredCircle(Circle{60, 20, 8}));
     const QImage image = EvidenceImage(run, 1);
     ASSERT_EQ(image.size(), QSize(EvidenceWidth, EvidenceHeight));
     // The plots are copied whole; the frame's area too, but for the two outlines.
@@ -65,7 +58,7 @@ TEST(EvidenceCommand, ShowsThePicturesOfTheWindowAfterCog)
 TEST(EvidenceCommand, DrawsBothCirclesWhereTheyAreAndTheNumbers)
 {
     constexpr int Scale = 4;
-    const DetectorRun run(SceneWithCircle());
+    const DetectorRun run(BallWithStoredCircle(Circle{60, 20, 8}));
     const QImage image = EvidenceImage(run, Scale);
     ASSERT_EQ(image.size(), QSize(EvidenceWidth * Scale, EvidenceHeight * Scale));
     // Stored circle around (60, 20) radius 8, the detected one around (25, 34) radius 5:
@@ -93,11 +86,11 @@ TEST(EvidenceCommand, NoBlobDrawsNoDetectedCircle)
 TEST(EvidenceCommand, WritesThePictureWithoutADisplay)
 {
     const TempDir dir;
-    dir.Write("scene.bin", Bytes(SceneWithCircle()));
+    dir.Write("scene.bin", Bytes(BallWithStoredCircle(Circle{60, 20, 8})));
     const auto run = RunKalunFrame({"evidence", "scene.bin", "evidence.png", "--scale", "2"}, dir.Path());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const QImage written(QString::fromStdString((dir.Path() / "evidence.png").string()));
-    EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32), EvidenceImage(DetectorRun(SceneWithCircle()), 2));
+    EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32), EvidenceImage(DetectorRun(BallWithStoredCircle(Circle{60, 20, 8})), 2));
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,43 +14,19 @@
 #include "ScanReport.h"
 #include "SynthScene.h"
 #include "TestFrames.h"
+#include "TestScanRows.h"
 #include "ToolError.h"
 #include "ToolRunner.h"
 
 namespace {
 
+using testframes::BallWithStoredCircle;
 using testframes::Bytes;
-using testframes::FrameWithGroups;
+using testframes::MeasuredRow;
 using testframes::TempDir;
+using toolrunner::Lines;
 using toolrunner::ReadText;
 using toolrunner::RunKalunFrame;
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-// The detector's ball scene (it finds 25, 34, 5) with `stored` in the trailer.
-FrameData BallWithTrailer(Circle stored)
-{
-    FrameData frame = FrameWithGroups(30, 39, 10, 15);
-    SetStoredCircle(frame, stored);
-    return frame;
-}
-
-ScanRow MeasuredRow(const std::string& file, int dx, int dy)
-{
-    ScanRow row;
-    row.file = file;
-    row.stored = Circle{40, 30, 8};
-    row.cog = Circle{static_cast<std::uint8_t>(40 + dx), static_cast<std::uint8_t>(30 + dy), 8};
-    row.comparison = Compare(row.stored, row.cog, DefaultTolerance);
-    return row;
-}
 
 TEST(ScanReport, FileNamesAreQuotedForCsvAndDefusedForTheTerminal)
 {
@@ -196,9 +171,9 @@ TEST(ScanCommand, RulesFileDecidesWhatMatchesAndABadOneStopsTheRunBeforeAnyOutpu
 TEST(ScanCommand, UnreadableFramesAreCountedAndTheRunGoesOn)
 {
     const TempDir dir;
-    dir.Write("kalun1.bin", Bytes(BallWithTrailer({25, 34, 5})));
+    dir.Write("kalun1.bin", Bytes(BallWithStoredCircle({25, 34, 5})));
     std::filesystem::create_directory(dir.Path() / "kalun2.bin");
-    dir.Write("kalun3.bin", Bytes(BallWithTrailer({25, 34, 5}), ImageBytes));
+    dir.Write("kalun3.bin", Bytes(BallWithStoredCircle({25, 34, 5}), ImageBytes));
     const auto run = RunKalunFrame({"scan", ".", "missing.bin"}, dir.Path());
     EXPECT_EQ(run.exitCode, ExitFailure);
     EXPECT_EQ(run.err, "kalun-frame: 2 of 4 frames could not be read (see the error rows)\n");
@@ -218,10 +193,10 @@ TEST(ScanCommand, UnreadableFramesAreCountedAndTheRunGoesOn)
 TEST(ScanCommand, FailOverGatesOnTheAgreementRateAndBadOptionsAreRefused)
 {
     const TempDir dir;
-    dir.Write("kalun1.bin", Bytes(BallWithTrailer({25, 34, 5})));
-    dir.Write("kalun2.bin", Bytes(BallWithTrailer({25, 35, 6})));
-    dir.Write("kalun3.bin", Bytes(BallWithTrailer({60, 20, 5})));
-    dir.Write("kalun4.bin", Bytes(BallWithTrailer({0, 0, 0})));  // 2 of 4 agree
+    dir.Write("kalun1.bin", Bytes(BallWithStoredCircle({25, 34, 5})));
+    dir.Write("kalun2.bin", Bytes(BallWithStoredCircle({25, 35, 6})));
+    dir.Write("kalun3.bin", Bytes(BallWithStoredCircle({60, 20, 5})));
+    dir.Write("kalun4.bin", Bytes(BallWithStoredCircle({0, 0, 0})));  // 2 of 4 agree
     EXPECT_EQ(RunKalunFrame({"scan", ".", "--fail-over", "0.5"}, dir.Path()).exitCode, ExitSuccess);
     const auto below = RunKalunFrame({"scan", ".", "--fail-over", "60%"}, dir.Path());
     EXPECT_EQ(below.exitCode, ExitBelowAgreement);
@@ -248,7 +223,7 @@ TEST(ScanCommand, FailOverGatesOnTheAgreementRateAndBadOptionsAreRefused)
 TEST(ScanCommand, CsvGoesToItsFileAndNeverOverAFrame)
 {
     const TempDir dir;
-    const auto frame = Bytes(BallWithTrailer({25, 34, 5}));
+    const auto frame = Bytes(BallWithStoredCircle({25, 34, 5}));
     dir.Write("kalun1.bin", frame);
     const auto run = RunKalunFrame({"scan", "kalun1.bin", "--csv", "report.csv"}, dir.Path());
     ASSERT_EQ(run.exitCode, 0) << run.err;
