@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #include "CogResult.h"
 #include "FrameLoad.h"
@@ -21,15 +22,34 @@ constexpr std::size_t RowsAheadPerThread = 8;
 // tables and counts are never shared between threads.
 class FrameScanner {
 public:
-    explicit FrameScanner(const ScanOptions& options) : m_options(options), m_tables(options.rules) {}
+    explicit FrameScanner(const ScanOptions& options)
+        : m_options(options), m_tables(options.rules), m_againstTables(options.against.value_or(options.rules))
+    {
+    }
 
     ScanRow Scan(const FrameSource& source);
 
 private:
+    RulesOutcome Detect(const FrameData& frame, Circle stored, const ColourRules& rules, const ColourTables& tables);
+
     const ScanOptions& m_options;
     ColourTables m_tables;
+    ColourTables m_againstTables;
     CogResult m_result;
 };
+
+RulesOutcome FrameScanner::Detect(const FrameData& frame, Circle stored, const ColourRules& rules,
+                                  const ColourTables& tables)
+{
+    CountCog(frame, static_cast<std::uint8_t>(FrameWidth), static_cast<std::uint8_t>(FrameHeight), rules, tables,
+             m_result);
+    RulesOutcome outcome;
+    outcome.cog = Circle{m_result.CogX, m_result.CogY, m_result.CogR};
+    outcome.comparison = Compare(stored, outcome.cog, m_options.tolerance);
+    outcome.failed = FailedChecksOf(m_result);
+    outcome.reason = DescribeRejection(m_result);
+    return outcome;
+}
 
 ScanRow FrameScanner::Scan(const FrameSource& source)
 {
@@ -45,13 +65,14 @@ ScanRow FrameScanner::Scan(const FrameSource& source)
         return row;
     }
     row.stored = StoredCircle(loaded.frame);
-    CountCog(loaded.frame, static_cast<std::uint8_t>(FrameWidth), static_cast<std::uint8_t>(FrameHeight),
-             m_options.rules, m_tables, m_result);
-    row.cog = Circle{m_result.CogX, m_result.CogY, m_result.CogR};
-    row.comparison = Compare(row.stored, row.cog, m_options.tolerance);
-    row.failed = FailedChecksOf(m_result);
-    row.reason = DescribeRejection(m_result);
+    RulesOutcome outcome = Detect(loaded.frame, row.stored, m_options.rules, m_tables);
+    row.cog = outcome.cog;
+    row.comparison = outcome.comparison;
+    row.failed = outcome.failed;
+    row.reason = std::move(outcome.reason);
     row.note = LengthNote(loaded);
+    if (m_options.against)
+        row.against = Detect(loaded.frame, row.stored, *m_options.against, m_againstTables);
     return row;
 }
 

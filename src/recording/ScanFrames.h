@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <stop_token>
 #include <string>
 #include <vector>
@@ -14,6 +15,17 @@ struct ScanOptions {
     double tolerance = DefaultTolerance;  // pixels, for Compare
     ColourRules rules = DeviceColourRules();
     unsigned threads = 0;  // 0: one per core
+    // Other rules to run the detector with on the same frame, read once, so
+    // two rule sets are compared frame by frame; must be valid when set.
+    std::optional<ColourRules> against;
+};
+
+// What the detector made of one frame under one set of rules.
+struct RulesOutcome {
+    Circle cog;  // CogX, CogY, CogR
+    Comparison comparison;
+    FailedChecks failed;
+    std::string reason;
 };
 
 // One frame's line of the report.
@@ -27,6 +39,7 @@ struct ScanRow {
     FailedChecks failed;  // why, when the detector reported 0, 0, 0
     std::string reason;   // the same in words, as DescribeRejection gives it
     std::string note;     // a file of another length than a frame's, as it was read
+    std::optional<RulesOutcome> against;  // with ScanOptions::against, for a readable frame
 
     bool Readable() const { return error.empty(); }
 };

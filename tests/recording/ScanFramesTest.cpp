@@ -68,6 +68,36 @@ TEST(ScanFrames, ResultsAreThoseOfTheViewersCog)
     }
 }
 
+// Other rules run on the same read of each frame give exactly the rows a
+// scan with those rules alone gives, on one thread or several.
+TEST(ScanFrames, AgainstRulesGiveTheRowsOfTheirOwnScan)
+{
+    const TempDir dir;
+    const std::vector<FrameSource> sources = SynthFolder(dir, 60, 3);
+    ScanOptions lit;
+    lit.rules.Boxes.pop_back();
+    ScanOptions device;
+    const std::vector<ScanRow> alone = Scan(sources, lit);
+    for (const unsigned threads : {1U, 3U}) {
+        ScanOptions both = device;
+        both.against = lit.rules;
+        both.threads = threads;
+        const std::vector<ScanRow> rows = Scan(sources, both);
+        const std::vector<ScanRow> deviceRows = Scan(sources, device);
+        ASSERT_EQ(rows.size(), alone.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(Described(rows[i]), Described(deviceRows[i]));
+            ASSERT_TRUE(rows[i].against.has_value());
+            ScanRow seen = rows[i];
+            seen.cog = rows[i].against->cog;
+            seen.comparison = rows[i].against->comparison;
+            seen.failed = rows[i].against->failed;
+            seen.reason = rows[i].against->reason;
+            EXPECT_EQ(Described(seen), Described(alone[i])) << threads << " threads, frame " << i;
+        }
+    }
+}
+
 TEST(ScanFrames, ReasonsAreTheDetectorsOwn)
 {
     struct Case {

@@ -10,6 +10,7 @@
 
 #include "FrameBatch.h"
 #include "FrameList.h"
+#include "JunitReport.h"
 #include "ScanFrames.h"
 #include "RulesOption.h"
 #include "ScanReport.h"
@@ -28,6 +29,7 @@ struct ScanCommandOptions {
     std::optional<std::string> failOver;
     unsigned threads = 0;
     std::string rules;
+    std::string junit;
 };
 
 // A report file written as the scan goes and put in place only when it
@@ -61,6 +63,7 @@ private:
     std::size_t m_total;
     std::size_t m_done = 0;
     FrameProgress m_progress;
+    JunitReport m_junit;
 };
 
 ReportPrinter::ReportPrinter(const ScanCommandOptions& options, const std::vector<FrameSource>& sources)
@@ -91,6 +94,8 @@ void ReportPrinter::Row(const ScanRow& row)
         std::cout << CsvLine(row);
     if (m_csvFile)
         m_csvFile->Write(CsvLine(row));
+    if (!m_options.junit.empty())
+        m_junit.Row(row);
     ++m_done;
     if (m_progress)
         m_progress(m_done, m_total);
@@ -104,6 +109,8 @@ void ReportPrinter::Finish(const ScanSummary& summary)
         (m_table ? std::cout : std::cerr) << SummaryText(summary, m_options.tolerance);
     if (m_csvFile)
         m_csvFile->Commit();
+    if (!m_options.junit.empty())
+        SaveText(m_options.junit, m_junit.Text());
     if (!std::cout.flush())
         throw ToolError("cannot write the report to standard output");
 }
@@ -147,6 +154,7 @@ void RunScan(const ScanCommandOptions& options)
     scanOptions.threads = options.threads;
     const std::vector<FrameSource> sources = ListFrameSources(options.inputs);
     RefuseOverwritingFrames(options.csv, sources);
+    RefuseOverwritingFrames(options.junit, sources);
     ReportPrinter printer(options, sources);
     const ScanSummary summary = ScanFrames(sources, scanOptions, printer);
     printer.Finish(summary);
@@ -187,5 +195,6 @@ void AddScanCommand(CLI::App& app)
         ->capture_default_str()
         ->check(CLI::Range(0U, MaxFrameThreads));
     AddRulesOption(*command, options->rules);
+    command->add_option("--junit", options->junit, "also write JUnit XML to FILE (one test case per frame)");
     command->callback([options] { RunScan(*options); });
 }

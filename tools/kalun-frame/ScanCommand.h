@@ -14,5 +14,5 @@ inline constexpr int ExitBelowAgreement = 3;
 // percentage ("95%"); none for anything else.
 std::optional<double> ParseRate(const std::string& text);
 
-// kalun-frame scan DIR|FRAME... [--csv FILE] [--json] [--tolerance PX] [--fail-over RATE]
+// kalun-frame scan DIR|FRAME... [--csv FILE] [--json] [--tolerance PX] [--fail-over RATE] [--junit FILE]
 void AddScanCommand(CLI::App& app);

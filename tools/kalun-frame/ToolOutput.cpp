@@ -37,3 +37,8 @@ void SaveImage(const QImage& image, const std::string& path, const char* format)
     SaveBytes(path, std::span(reinterpret_cast<const std::uint8_t*>(encoded.constData()),
                               static_cast<std::size_t>(encoded.size())));
 }
+
+void SaveText(const std::string& path, std::string_view text)
+{
+    SaveBytes(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "OutputFile.h"
 
@@ -19,6 +20,9 @@ void ThrowUnlessWritten(const FileWriteResult& result);
 // Writes `bytes` to `path` whole or not at all (OutputFile); throws ToolError
 // "cannot write <path>: <reason>".
 void SaveBytes(const std::string& path, std::span<const std::uint8_t> bytes, WaitForDisk wait = WaitForDisk::Yes);
+
+// Writes `text` to `path` the same way.
+void SaveText(const std::string& path, std::string_view text);
 
 // Writes `image` to `path` in `format` ("png", "ppm") the same way.
 void SaveImage(const QImage& image, const std::string& path, const char* format);

@@ -14,6 +14,7 @@
 #include "ImportCommand.h"
 #include "InfoCommand.h"
 #include "KalunVersion.h"
+#include "ReportCommand.h"
 #include "RulesCommand.h"
 #include "ScanCommand.h"
 #include "SynthCommand.h"
@@ -77,6 +78,7 @@ int Run(int argc, char** argv)
     AddEvidenceCommand(app);
     AddSynthCommand(app);
     AddScanCommand(app);
+    AddReportCommand(app);
     AddRulesCommand(app);
     app.require_subcommand(1);
     try {

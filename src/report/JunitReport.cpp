@@ -1,0 +1,84 @@
+#include "JunitReport.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "MarkupText.h"
+#include "ReportSections.h"
+
+namespace {
+
+std::string Attribute(std::string_view name, const std::string& value)
+{
+    return " " + std::string(name) + "=\"" + EscapeMarkup(value) + "\"";
+}
+
+std::string Counts(int tests, int failures, int errors)
+{
+    return Attribute("tests", std::to_string(tests)) + Attribute("failures", std::to_string(failures)) +
+           Attribute("errors", std::to_string(errors)) + Attribute("skipped", "0");
+}
+
+std::string FolderOf(const std::string& file)
+{
+    const std::string folder = std::filesystem::path(file).parent_path().string();
+    return folder.empty() ? "." : folder;
+}
+
+std::string FileNameOf(const std::string& file)
+{
+    const std::string name = std::filesystem::path(file).filename().string();
+    return name.empty() ? file : name;
+}
+
+}  // namespace
+
+JunitReport::Suite& JunitReport::SuiteFor(const std::string& folder)
+{
+    const auto found =
+        std::find_if(m_suites.begin(), m_suites.end(), [&folder](const Suite& suite) { return suite.name == folder; });
+    if (found != m_suites.end())
+        return *found;
+    m_suites.push_back(Suite{folder, 0, 0, 0, {}});
+    return m_suites.back();
+}
+
+void JunitReport::Row(const ScanRow& row)
+{
+    Suite& suite = SuiteFor(FolderOf(row.file));
+    ++suite.tests;
+    suite.cases += "    <testcase" + Attribute("name", FileNameOf(row.file)) + Attribute("classname", suite.name) +
+                   Attribute("file", row.file) + Attribute("time", "0");
+    if (!row.Readable()) {
+        ++suite.errors;
+        suite.cases += "><error" + Attribute("type", "unreadable") + Attribute("message", row.error) +
+                       "/></testcase>\n";
+        return;
+    }
+    const Verdict verdict = row.comparison.verdict;
+    if (verdict == Verdict::Agree || verdict == Verdict::BothEmpty) {
+        suite.cases += "/>\n";
+        return;
+    }
+    ++suite.failures;
+    suite.cases += "><failure" + Attribute("type", std::string(VerdictName(verdict))) +
+                   Attribute("message", RowNumbers(row)) + "/></testcase>\n";
+}
+
+std::string JunitReport::Text() const
+{
+    int tests = 0;
+    int failures = 0;
+    int errors = 0;
+    for (const Suite& suite : m_suites) {
+        tests += suite.tests;
+        failures += suite.failures;
+        errors += suite.errors;
+    }
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuites" + Attribute("name", "kalun-frame scan") +
+                       Counts(tests, failures, errors) + ">\n";
+    for (const Suite& suite : m_suites)
+        text += "  <testsuite" + Attribute("name", suite.name) + Counts(suite.tests, suite.failures, suite.errors) +
+                ">\n" + suite.cases + "  </testsuite>\n";
+    return text + "</testsuites>\n";
+}

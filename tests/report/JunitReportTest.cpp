@@ -1,0 +1,60 @@
+#include "JunitReport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+ScanRow Row(const std::string& file, Circle stored, Circle cog)
+{
+    ScanRow row;
+    row.file = file;
+    row.stored = stored;
+    row.cog = cog;
+    row.comparison = Compare(stored, cog, DefaultTolerance);
+    return row;
+}
+
+std::size_t Occurrences(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+TEST(JunitReport, OneSuitePerFolderWithCountsInAttributes)
+{
+    JunitReport junit;
+    junit.Row(Row("a/kalun1.bin", Circle{40, 30, 8}, Circle{40, 30, 8}));  // agree
+    junit.Row(Row("b/kalun1.bin", Circle{40, 30, 8}, Circle{}));           // missed
+    junit.Row(Row("a/kalun2.bin", Circle{}, Circle{20, 20, 5}));           // spurious
+    ScanRow unreadable;
+    unreadable.file = "b/kalun2.bin";
+    unreadable.error = "cannot read frame b/kalun2.bin: Is a directory";
+    junit.Row(unreadable);
+    const std::string xml = junit.Text();
+    EXPECT_TRUE(xml.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuites"));
+    EXPECT_NE(xml.find("tests=\"4\" failures=\"2\" errors=\"1\" skipped=\"0\">"), std::string::npos);
+    EXPECT_NE(xml.find("<testsuite name=\"a\" tests=\"2\" failures=\"1\" errors=\"0\""), std::string::npos);
+    EXPECT_NE(xml.find("<testsuite name=\"b\" tests=\"2\" failures=\"1\" errors=\"1\""), std::string::npos);
+    EXPECT_EQ(Occurrences(xml, "<testcase "), 4U);
+    EXPECT_NE(xml.find("<failure type=\"missed\" message=\"stored X 40 Y 30 R 8; CogX 0 CogY 0 CogR 0; missed\"/>"),
+              std::string::npos);
+    EXPECT_NE(xml.find("<error type=\"unreadable\" message=\"cannot read frame b/kalun2.bin: Is a directory\"/>"),
+              std::string::npos);
+}
+
+TEST(JunitReport, EscapesAnyFileName)
+{
+    JunitReport junit;
+    junit.Row(Row("d<&\"'>/k\x01\xFF<é>.bin", Circle{40, 30, 8}, Circle{}));
+    const std::string xml = junit.Text();
+    EXPECT_NE(xml.find("<testsuite name=\"d&lt;&amp;&quot;&#39;&gt;\""), std::string::npos);
+    EXPECT_NE(xml.find("<testcase name=\"k\\x01\xEF\xBF\xBD&lt;é&gt;.bin\""), std::string::npos);
+    EXPECT_EQ(xml.find('\x01'), std::string::npos);
+    EXPECT_EQ(xml.find('\xFF'), std::string::npos);
+}
+
+}  // namespace

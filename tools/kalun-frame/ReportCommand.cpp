@@ -1,0 +1,126 @@
+#include "ReportCommand.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cmath>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+
+#include "FrameBatch.h"
+#include "JunitReport.h"
+#include "PngEncoder.h"
+#include "ReportWriter.h"
+#include "RulesOption.h"
+#include "ScanReport.h"
+#include "ToolError.h"
+#include "ToolOutput.h"
+
+namespace {
+
+struct ReportCommandOptions {
+    std::vector<std::string> inputs;
+    std::string html;
+    std::string rules;
+    std::string against;
+    std::string junit;
+    double tolerance = DefaultTolerance;
+    unsigned threads = 0;
+};
+
+// How a page names a rule set: its file, or the device's own.
+std::string RulesName(const std::string& path)
+{
+    return path.empty() ? "device rules" : std::filesystem::path(path).filename().string();
+}
+
+// Shows progress and collects JUnit as the rows come.
+class ReportObserver : public ScanSink {
+public:
+    ReportObserver(std::size_t total, bool junit)
+        : m_total(total), m_progress(ProgressOnTerminal(total, "scanned", ReportOutput::AfterWork)), m_junit(junit)
+    {
+    }
+
+    void Row(const ScanRow& row) override
+    {
+        if (m_junit)
+            m_junitReport.Row(row);
+        ++m_done;
+        if (m_progress)
+            m_progress(m_done, m_total);
+    }
+
+    const JunitReport& Junit() const { return m_junitReport; }
+
+private:
+    std::size_t m_total;
+    std::size_t m_done = 0;
+    FrameProgress m_progress;
+    bool m_junit;
+    JunitReport m_junitReport;
+};
+
+void CheckOptions(const ReportCommandOptions& options)
+{
+    if (!std::isfinite(options.tolerance) || options.tolerance < 0)
+        throw ToolError("--tolerance wants a number of pixels, 0 or more", ExitBadArguments);
+    if (options.html == options.junit)
+        throw ToolError("--html and --junit name the same file; give each its own", ExitBadArguments);
+}
+
+ReportRequest Request(const ReportCommandOptions& options)
+{
+    ReportRequest request;
+    // Both rule sets before any output, so a bad file leaves none.
+    request.heading.rules = RulesFromFileOrDevice(options.rules);
+    request.heading.against = RulesFromFileOrDevice(options.against);
+    request.heading.rulesName = RulesName(options.rules);
+    request.heading.againstName = RulesName(options.against);
+    request.heading.folders = options.inputs;
+    request.heading.tolerance = options.tolerance;
+    request.threads = options.threads;
+    request.htmlPath = options.html;
+    request.sources = ListFrameSources(options.inputs);
+    return request;
+}
+
+void RunReport(const ReportCommandOptions& options)
+{
+    CheckOptions(options);
+    const ReportRequest request = Request(options);
+    RefuseOverwritingFrames(options.html, request.sources);
+    RefuseOverwritingFrames(options.junit, request.sources);
+    ReportObserver observer(request.sources.size(), !options.junit.empty());
+    const ReportOutcome outcome = WriteReport(request, PngEncoder(), observer);
+    ThrowUnlessWritten(outcome.written);
+    if (!options.junit.empty())
+        SaveText(options.junit, observer.Junit().Text());
+    std::cout << "wrote " << ShownOnTerminal(options.html) << ": " << outcome.rules.frames << " frames, agreement "
+              << RateText(outcome.rules.AgreementRate()) << " (" << ShownOnTerminal(request.heading.againstName)
+              << " " << RateText(outcome.against.AgreementRate()) << ")\n";
+    if (outcome.rules.errors > 0)
+        throw ToolError(std::to_string(outcome.rules.errors) + " of " + std::to_string(outcome.rules.frames) +
+                        " frames could not be read (listed in the report)");
+}
+
+}  // namespace
+
+void AddReportCommand(CLI::App& app)
+{
+    auto options = std::make_shared<ReportCommandOptions>();
+    CLI::App* command =
+        app.add_subcommand("report", "scan frames and write one self-contained HTML page of the results");
+    command->add_option("DIR|FRAME", options->inputs, "folders (their kalun<N>.bin by number) and frame files")
+        ->required();
+    command->add_option("--html", options->html, "the page to write")->required();
+    AddRulesOption(*command, options->rules);
+    command->add_option("--against", options->against, "rules file to compare with (default: the device's rules)");
+    command->add_option("--junit", options->junit, "also write JUnit XML to FILE");
+    command->add_option("--tolerance", options->tolerance, "pixels within which centres and radii agree")
+        ->capture_default_str();
+    command->add_option("--threads", options->threads, "frames scanned at once (0: one per core)")
+        ->capture_default_str()
+        ->check(CLI::Range(0U, MaxFrameThreads));
+    command->callback([options] { RunReport(*options); });
+}
