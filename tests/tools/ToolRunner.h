@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -74,16 +75,15 @@ struct RunSetup {
     std::optional<rlim_t> fileSizeLimit{};
 };
 
-// Runs kalun-frame with `arguments` in the folder `workDir`, without DISPLAY,
-// stdout and stderr captured; no shell is involved.
-inline ToolRun RunKalunFrame(const std::vector<std::string>& arguments, const std::filesystem::path& workDir,
-                             const RunSetup& setup = {})
+// Runs the program `words[0]` (a path) with the rest as its arguments in the
+// folder `workDir`, without DISPLAY, stdout and stderr captured; no shell is
+// involved.
+inline ToolRun RunProgram(std::vector<std::string> words, const std::filesystem::path& workDir,
+                          const RunSetup& setup = {})
 {
     const testframes::TempDir capture;
     const std::string outPath = setup.standardOutput.empty() ? (capture.Path() / "out").string() : setup.standardOutput;
     const std::string errPath = (capture.Path() / "err").string();
-    std::vector<std::string> words{KALUN_FRAME_EXE};
-    words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& word : words)
         argv.push_back(word.data());
@@ -116,6 +116,28 @@ inline ToolRun RunKalunFrame(const std::vector<std::string>& arguments, const st
         run.out = ReadText(outPath);
     run.err = ReadText(errPath);
     return run;
+}
+
+// Runs kalun-frame with `arguments`, as RunProgram does.
+inline ToolRun RunKalunFrame(const std::vector<std::string>& arguments, const std::filesystem::path& workDir,
+                             const RunSetup& setup = {})
+{
+    std::vector<std::string> words{KALUN_FRAME_EXE};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    return RunProgram(std::move(words), workDir, setup);
+}
+
+// The path of the program `name` on PATH, or "" when it is not installed.
+inline std::string FindProgram(const std::string& name)
+{
+    const char* path = std::getenv("PATH");
+    std::istringstream folders(path != nullptr ? path : "/usr/bin:/bin");
+    for (std::string folder; std::getline(folders, folder, ':');) {
+        const std::filesystem::path candidate = std::filesystem::path(folder.empty() ? "." : folder) / name;
+        if (::access(candidate.c_str(), X_OK) == 0)
+            return candidate.string();
+    }
+    return {};
 }
 
 }  // namespace toolrunner

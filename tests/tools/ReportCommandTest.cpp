@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ReportChecks.h"
+#include "SynthScene.h"
+#include "TestFrames.h"
+#include "ToolRunner.h"
+
+namespace {
+
+using reportchecks::ExpectScanFigures;
+using reportchecks::ExpectTidy;
+using reportchecks::Occurrences;
+using reportchecks::PageFigures;
+using testframes::Bytes;
+using testframes::TempDir;
+using toolrunner::ReadText;
+using toolrunner::RunKalunFrame;
+
+// The device's lit rule alone: the highlights no longer match.
+constexpr const char* LitRules = R"({"rules": [{"luma": [50, 255], "u": [69, 103], "v": [97, 129]}]})";
+
+std::vector<std::uint8_t> Text(const std::string& text)
+{
+    return {text.begin(), text.end()};
+}
+
+void WriteSynthFrames(const TempDir& dir, const std::string& folder, int count)
+{
+    std::filesystem::create_directory(dir.Path() / folder);
+    for (int number = 1; number <= count; ++number)
+        dir.Write(folder + "/" + SynthFileName(number), Bytes(MakeScene(1, number).frame));
+}
+
+TEST(ReportCommand, FiguresAreTheScansAndTheJunitIsScansToo)
+{
+    const TempDir dir;
+    WriteSynthFrames(dir, "frames", 150);
+    dir.Write("lit.json", Text(LitRules));
+    const auto report = RunKalunFrame(
+        {"report", "frames", "--html", "report.html", "--rules", "lit.json", "--junit", "report.xml"}, dir.Path());
+    ASSERT_EQ(report.exitCode, 0) << report.err;
+    EXPECT_TRUE(report.out.starts_with("wrote report.html: 150 frames, agreement ")) << report.out;
+    const auto rules = RunKalunFrame({"scan", "frames", "--json", "--rules", "lit.json", "--junit", "scan.xml"},
+                                     dir.Path());
+    const auto device = RunKalunFrame({"scan", "frames", "--json"}, dir.Path());
+    ASSERT_EQ(rules.exitCode, 0) << rules.err;
+
+    const std::string html = ReadText(dir.Path() / "report.html");
+    const auto figures = PageFigures(html);
+    ExpectScanFigures(figures, "rules", rules.out);
+    ExpectScanFigures(figures, "against", device.out);
+    EXPECT_EQ(Occurrences(html, "<figure class=\"thumb\">"),
+              reportchecks::ExpectedThumbnails(rules.out, device.out));
+    ExpectTidy(dir.Path() / "report.html");
+
+    const std::string junit = ReadText(dir.Path() / "scan.xml");
+    EXPECT_EQ(junit, ReadText(dir.Path() / "report.xml"));
+    EXPECT_EQ(Occurrences(junit, "<testcase "), 150U);
+    EXPECT_EQ(Occurrences(junit, "<failure "),
+              static_cast<std::size_t>(std::stoi(figures.at("rules-differ")) + std::stoi(figures.at("rules-missed")) +
+                                       std::stoi(figures.at("rules-spurious"))));
+    EXPECT_NE(junit.find("<testsuite name=\"frames\" tests=\"150\" failures=\"" +
+                         std::to_string(Occurrences(junit, "<failure ")) + "\" errors=\"0\""),
+              std::string::npos);
+    ExpectTidy(dir.Path() / "scan.xml", true);
+}
+
+// Odd file names given as frames, one of them missing: it is listed, the
+// report is still written, and the run fails as scan does.
+TEST(ReportCommand, OddNamesAreEscapedAndReadableAndUnreadableFramesListed)
+{
+    const TempDir dir;
+    const std::string odd = "a<b>&\"c'd été.bin";
+    dir.Write(odd, Bytes(MakeScene(1, 2).frame));
+    dir.Write("日本.bin", Bytes(MakeScene(1, 10).frame));
+    const auto run = RunKalunFrame({"report", odd, "日本.bin", "missing<&>.bin", "--html", "odd.html", "--junit",
+                                    "odd.xml"},
+                                   dir.Path());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("kalun-frame: 1 of 3 frames could not be read (listed in the report)"), std::string::npos)
+        << run.err;
+    const std::string html = ReadText(dir.Path() / "odd.html");
+    EXPECT_NE(html.find("a&lt;b&gt;&amp;&quot;c&#39;d été.bin"), std::string::npos);
+    EXPECT_NE(html.find("日本.bin"), std::string::npos);
+    EXPECT_NE(html.find("<tr class=\"unreadable\"><td>missing&lt;&amp;&gt;.bin</td>"), std::string::npos);
+    EXPECT_EQ(html.find("a<b>"), std::string::npos);
+    EXPECT_EQ(html.find("missing<&>"), std::string::npos);
+    EXPECT_EQ(PageFigures(html).at("rules-errors"), "1");
+    ExpectTidy(dir.Path() / "odd.html");
+    const std::string junit = ReadText(dir.Path() / "odd.xml");
+    EXPECT_NE(junit.find("<testcase name=\"a&lt;b&gt;&amp;&quot;c&#39;d été.bin\""), std::string::npos);
+    EXPECT_NE(junit.find("errors=\"1\""), std::string::npos);
+    ExpectTidy(dir.Path() / "odd.xml", true);
+}
+
+TEST(ReportCommand, RefusesBadRulesAndFramesAsOutputWritingNothing)
+{
+    const TempDir dir;
+    WriteSynthFrames(dir, "frames", 3);
+    dir.Write("bad.json", Text(R"({"rules": [{"luma": [50, 255], "u": [120, 100], "v": [100, 120]}]})"));
+    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+             {"report", "frames", "--html", "out.html", "--junit", "out.xml", "--rules", "bad.json"},
+             {"report", "frames", "--html", "out.html", "--junit", "out.xml", "--against", "bad.json"},
+             {"report", "frames", "--html", "frames/kalun001.bin"},
+             {"report", "frames", "--html", "out.html", "--junit", "out.html"},
+             {"scan", "frames", "--junit", "frames/kalun002.bin"},
+         }) {
+        const auto run = RunKalunFrame(arguments, dir.Path());
+        EXPECT_EQ(run.exitCode, 2) << arguments[3] << ": " << run.err;
+        EXPECT_EQ(run.ErrorLines(), 1) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(dir.Path() / "out.html"));
+        EXPECT_FALSE(std::filesystem::exists(dir.Path() / "out.xml"));
+    }
+    EXPECT_EQ(std::filesystem::file_size(dir.Path() / "frames/kalun001.bin"), FrameBytes);
+}
+
+}  // namespace
