@@ -14,6 +14,11 @@
 
 namespace reportchecks {
 
+inline std::vector<std::uint8_t> TextBytes(const std::string& text)
+{
+    return {text.begin(), text.end()};
+}
+
 // The summary figures a report page carries: "rules-agree" -> "159".
 inline std::map<std::string, std::string> PageFigures(const std::string& html)
 {
@@ -88,8 +93,8 @@ inline std::size_t Occurrences(const std::string& text, const std::string& part)
     return count;
 }
 
-// Runs tidy -e on the file: errors fail (exit 2), warnings are shown. tidy is
-// one of the test packages, so a missing tidy fails rather than skips.
+// Runs tidy -e on the file, which must find neither errors nor warnings. tidy
+// is one of the test packages, so a missing tidy fails rather than skips.
 inline void ExpectTidy(const std::filesystem::path& file, bool xml = false)
 {
     const std::string tidy = toolrunner::FindProgram("tidy");
@@ -99,8 +104,7 @@ inline void ExpectTidy(const std::filesystem::path& file, bool xml = false)
         words.push_back("-xml");
     words.push_back(file.string());
     const toolrunner::ToolRun run = toolrunner::RunProgram(words, file.parent_path());
-    EXPECT_LE(run.exitCode, 1) << run.err;
-    EXPECT_EQ(run.err.find("Error:"), std::string::npos) << run.err;
+    EXPECT_EQ(run.exitCode, 0) << run.err;
 }
 
 }  // namespace reportchecks

@@ -15,6 +15,7 @@ using reportchecks::ExpectScanFigures;
 using reportchecks::ExpectTidy;
 using reportchecks::Occurrences;
 using reportchecks::PageFigures;
+using reportchecks::TextBytes;
 using testframes::Bytes;
 using testframes::TempDir;
 using toolrunner::ReadText;
@@ -22,11 +23,6 @@ using toolrunner::RunKalunFrame;
 
 // The device's lit rule alone: the highlights no longer match.
 constexpr const char* LitRules = R"({"rules": [{"luma": [50, 255], "u": [69, 103], "v": [97, 129]}]})";
-
-std::vector<std::uint8_t> Text(const std::string& text)
-{
-    return {text.begin(), text.end()};
-}
 
 void WriteSynthFrames(const TempDir& dir, const std::string& folder, int count)
 {
@@ -39,7 +35,7 @@ TEST(ReportCommand, FiguresAreTheScansAndTheJunitIsScansToo)
 {
     const TempDir dir;
     WriteSynthFrames(dir, "frames", 150);
-    dir.Write("lit.json", Text(LitRules));
+    dir.Write("lit.json", TextBytes(LitRules));
     const auto report = RunKalunFrame(
         {"report", "frames", "--html", "report.html", "--rules", "lit.json", "--junit", "report.xml"}, dir.Path());
     ASSERT_EQ(report.exitCode, 0) << report.err;
@@ -101,7 +97,7 @@ TEST(ReportCommand, RefusesBadRulesAndFramesAsOutputWritingNothing)
 {
     const TempDir dir;
     WriteSynthFrames(dir, "frames", 3);
-    dir.Write("bad.json", Text(R"({"rules": [{"luma": [50, 255], "u": [120, 100], "v": [100, 120]}]})"));
+    dir.Write("bad.json", TextBytes(R"({"rules": [{"luma": [50, 255], "u": [120, 100], "v": [100, 120]}]})"));
     for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
              {"report", "frames", "--html", "out.html", "--junit", "out.xml", "--rules", "bad.json"},
              {"report", "frames", "--html", "out.html", "--junit", "out.xml", "--against", "bad.json"},

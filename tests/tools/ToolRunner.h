@@ -73,6 +73,8 @@ struct RunSetup {
     // The largest file the run may write, in bytes (RLIMIT_FSIZE, which binds
     // root too); SIGXFSZ is ignored so a write past it fails with EFBIG.
     std::optional<rlim_t> fileSizeLimit{};
+    // Variables set for the run, "NAME=value", on top of this process's environment.
+    std::vector<std::string> environment{};
 };
 
 // Runs the program `words[0]` (a path) with the rest as its arguments in the
@@ -89,6 +91,12 @@ inline ToolRun RunProgram(std::vector<std::string> words, const std::filesystem:
         argv.push_back(word.data());
     argv.push_back(nullptr);
     std::vector<char*> env = EnvironmentWithoutDisplay();
+    std::vector<std::string> extra = setup.environment;
+    for (std::string& variable : extra) {
+        const std::string name = variable.substr(0, variable.find('=') + 1);
+        std::erase_if(env, [&name](const char* entry) { return entry != nullptr && std::string_view(entry).starts_with(name); });
+        env.insert(env.end() - 1, variable.data());
+    }
 
     ToolRun run;
     const pid_t pid = ::fork();

@@ -13,6 +13,8 @@ TEST_PACKAGES=(
     libyuv-dev libopencv-dev
     xvfb xauth xdotool x11-utils imagemagick
     clang libclang-rt-14-dev llvm
+    # The report page is checked in a real browser and by tidy.
+    chromium tidy
     # The faces the window asks for, and the DejaVu family (condensed faces
     # included) that one test proves the labels against.
     fonts-ipafont-gothic fonts-dejavu-core fonts-dejavu-extra
