@@ -96,10 +96,10 @@ TEST(ReportInBrowser, ShowsTheScanFiguresAndPicturesLoadingNothing)
     std::filesystem::create_directory(dir.Path() / "frames");
     for (int number = 1; number <= 120; ++number)
         dir.Write("frames/" + SynthFileName(number), Bytes(MakeScene(1, number).frame));
-    dir.Write("lit.json", reportchecks::TextBytes(R"({"rules": [{"luma": [50, 255], "u": [69, 103], "v": [97, 129]}]})"));
-    const auto report = RunKalunFrame({"report", "frames", "--html", "report.html", "--rules", "lit.json"}, dir.Path());
+    dir.Write("narrow.json", reportchecks::TextBytes(reportchecks::NarrowRules));
+    const auto report = RunKalunFrame({"report", "frames", "--html", "report.html", "--rules", "narrow.json"}, dir.Path());
     ASSERT_EQ(report.exitCode, 0) << report.err;
-    const auto rules = RunKalunFrame({"scan", "frames", "--json", "--rules", "lit.json"}, dir.Path());
+    const auto rules = RunKalunFrame({"scan", "frames", "--json", "--rules", "narrow.json"}, dir.Path());
     const auto device = RunKalunFrame({"scan", "frames", "--json"}, dir.Path());
 
     const TempDir scratch;

@@ -14,6 +14,10 @@
 
 namespace reportchecks {
 
+// The device's lit rule alone, with a narrower V: the two rule sets judge
+// many frames differently.
+inline constexpr const char* NarrowRules = R"({"rules": [{"luma": [50, 255], "u": [69, 103], "v": [97, 115]}]})";
+
 inline std::vector<std::uint8_t> TextBytes(const std::string& text)
 {
     return {text.begin(), text.end()};

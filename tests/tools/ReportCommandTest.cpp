@@ -21,9 +21,6 @@ using testframes::TempDir;
 using toolrunner::ReadText;
 using toolrunner::RunKalunFrame;
 
-// The device's lit rule alone: the highlights no longer match.
-constexpr const char* LitRules = R"({"rules": [{"luma": [50, 255], "u": [69, 103], "v": [97, 129]}]})";
-
 void WriteSynthFrames(const TempDir& dir, const std::string& folder, int count)
 {
     std::filesystem::create_directory(dir.Path() / folder);
@@ -35,12 +32,12 @@ TEST(ReportCommand, FiguresAreTheScansAndTheJunitIsScansToo)
 {
     const TempDir dir;
     WriteSynthFrames(dir, "frames", 150);
-    dir.Write("lit.json", TextBytes(LitRules));
+    dir.Write("narrow.json", TextBytes(reportchecks::NarrowRules));
     const auto report = RunKalunFrame(
-        {"report", "frames", "--html", "report.html", "--rules", "lit.json", "--junit", "report.xml"}, dir.Path());
+        {"report", "frames", "--html", "report.html", "--rules", "narrow.json", "--junit", "report.xml"}, dir.Path());
     ASSERT_EQ(report.exitCode, 0) << report.err;
     EXPECT_TRUE(report.out.starts_with("wrote report.html: 150 frames, agreement ")) << report.out;
-    const auto rules = RunKalunFrame({"scan", "frames", "--json", "--rules", "lit.json", "--junit", "scan.xml"},
+    const auto rules = RunKalunFrame({"scan", "frames", "--json", "--rules", "narrow.json", "--junit", "scan.xml"},
                                      dir.Path());
     const auto device = RunKalunFrame({"scan", "frames", "--json"}, dir.Path());
     ASSERT_EQ(rules.exitCode, 0) << rules.err;
