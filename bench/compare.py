@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Builds kalun_bench (in build-bench, Release with debug info), runs every
-benchmark with repetitions in one run, and prints each of ours as a ratio to
+"""Builds kalun_bench and kalun_report_bench (in build-bench, Release with debug
+info), runs every benchmark of each with repetitions in one run, and prints each of ours as a ratio to
 each peer from the medians, beside the goal it is held to.
 
     bench/compare.py [--repetitions N] [--build-dir DIR] [--no-build] [--json FILE]
@@ -27,14 +27,16 @@ COMPARISONS = [
     ("BM_ScanSynthFrames/threads:0/real_time", "BM_ScanSynthFrames/threads:1/real_time", "faster", ">= 1.6"),
     ("BM_ScanSynthFrames/threads:0/real_time", "BM_ReadSynthFrames/real_time", "faster", ">= 1"),
     ("BM_RulesFit/process_time/real_time", "BM_ScanSynthFrames/threads:0/real_time", "slower", "<= 3"),
+    ("BM_ReportCommand/real_time", "BM_ScanJsonCommand/real_time", "slower", "<= 2"),
 ]
+PROGRAMS = ["kalun_bench", "kalun_report_bench"]
 
 
 def build(build_dir):
     subprocess.run(["cmake", "-S", str(ROOT), "-B", str(build_dir), "-G", "Ninja",
                     "-DCMAKE_BUILD_TYPE=RelWithDebInfo", "-DKALUN_WITH_BENCH=ON"], check=True,
                    stdout=subprocess.DEVNULL)
-    subprocess.run(["cmake", "--build", str(build_dir), "--target", "kalun_bench"], check=True)
+    subprocess.run(["cmake", "--build", str(build_dir), "--target", *PROGRAMS], check=True)
 
 
 def run(binary, repetitions):
@@ -97,7 +99,8 @@ def main():
     args = parser.parse_args()
     if not args.no_build:
         build(args.build_dir)
-    report = run(args.build_dir / "bin" / "kalun_bench", args.repetitions)
+    reports = [run(args.build_dir / "bin" / program, args.repetitions) for program in PROGRAMS]
+    report = {"context": reports[0]["context"], "benchmarks": [b for r in reports for b in r["benchmarks"]]}
     if args.json:
         args.json.write_text(json.dumps(report, indent=1))
     context = report["context"]
