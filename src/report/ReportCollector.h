@@ -39,9 +39,9 @@ struct FrameColumn {
     std::size_t firstIndex = 0;  // of the frames in scan order
     std::array<int, MarkCount> rules{};
     std::array<int, MarkCount> against{};
-    std::optional<double> worstCentreError;  // rules, against
-    std::optional<double> againstWorstCentreError;
-    std::optional<int> radiusDifferenceLow;  // rules
+    std::optional<double> worstCentreError;         // under the rules
+    std::optional<double> againstWorstCentreError;  // under the other rules
+    std::optional<int> radiusDifferenceLow;         // CogR - R under the rules
     std::optional<int> radiusDifferenceHigh;
 };
 
