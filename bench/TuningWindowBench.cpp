@@ -54,19 +54,19 @@ void SendMouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButtons b
 
 // Box 1's right edge moved by one U at each step, back and forth, each step
 // re-running the detector and painting what changed before the next.
-void BM_InspectPlotDragStep(benchmark::State& state)
+void BM_TuningPlotDragStep(benchmark::State& state)
 {
-    TuningWindow inspect;
-    inspect.show();
-    inspect.ShowFrame(benchframes::SampleFrame(), QStringLiteral("0"));
+    TuningWindow tuning;
+    tuning.show();
+    tuning.ShowFrame(benchframes::SampleFrame(), QStringLiteral("0"));
     QCoreApplication::processEvents();
-    auto* plot = inspect.findChild<PlotUV*>(QStringLiteral("PlotUV"));
+    auto* plot = tuning.findChild<PlotUV*>(QStringLiteral("PlotUV"));
     const int edgeY = PlotUV::HighCorner(0, 110).y();
     SendMouse(plot, QEvent::MouseButtonPress, QPoint(PlotUV::HighCorner(103, 0).x(), edgeY), Qt::LeftButton);
     PaintCounter plotPaints;
     PaintCounter zoomPaints;
     plot->installEventFilter(&plotPaints);
-    inspect.findChild<QWidget*>(QStringLiteral("PictureZoom"))->installEventFilter(&zoomPaints);
+    tuning.findChild<QWidget*>(QStringLiteral("PictureZoom"))->installEventFilter(&zoomPaints);
     int high = 103;
     for (auto _ : state) {
         high = high == 103 ? 102 : 103;
@@ -79,7 +79,7 @@ void BM_InspectPlotDragStep(benchmark::State& state)
     state.counters["PlotPaintsPerStep"] = plotPaints.Count() / steps;
     state.counters["ZoomPaintsPerStep"] = zoomPaints.Count() / steps;
 }
-BENCHMARK(BM_InspectPlotDragStep)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TuningPlotDragStep)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Processor time of the calling thread.
 double ThreadCpuMs()
@@ -91,13 +91,13 @@ double ThreadCpuMs()
     return static_cast<double>(now.tv_sec) * MsPerSecond + static_cast<double>(now.tv_nsec) / NsPerMs;
 }
 
-bool Shown(const TuningWindow& inspect, const char* field)
+bool Shown(const TuningWindow& tuning, const char* field)
 {
-    return !inspect.findChild<QLineEdit*>(QString::fromLatin1(field))->text().isEmpty();
+    return !tuning.findChild<QLineEdit*>(QString::fromLatin1(field))->text().isEmpty();
 }
 
 // From the window's first sight of the folder until both agreements show.
-void BM_InspectRecordingList(benchmark::State& state)
+void BM_TuningRecordingList(benchmark::State& state)
 {
     const benchframes::FrameFolder& folder = benchframes::FrameFolder::Get();
     const QString previous = QDir::currentPath();
@@ -106,7 +106,7 @@ void BM_InspectRecordingList(benchmark::State& state)
     double threadCpuInLongestGap = 0;
     qint64 showFrameMs = 0;
     for (auto _ : state) {
-        TuningWindow inspect;
+        TuningWindow tuning;
         QElapsedTimer sinceTick;
         QTimer tick;
         tick.setInterval(1);
@@ -124,9 +124,9 @@ void BM_InspectRecordingList(benchmark::State& state)
         tick.start();
         QElapsedTimer showing;
         showing.start();
-        inspect.ShowFrame(benchframes::SampleFrame(), QStringLiteral("0"));
+        tuning.ShowFrame(benchframes::SampleFrame(), QStringLiteral("0"));
         showFrameMs = std::max(showFrameMs, showing.elapsed());
-        while (!Shown(inspect, "TextAgreement") || !Shown(inspect, "TextDeviceAgreement"))
+        while (!Shown(tuning, "TextAgreement") || !Shown(tuning, "TextDeviceAgreement"))
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     QDir::setCurrent(previous);
@@ -137,7 +137,7 @@ void BM_InspectRecordingList(benchmark::State& state)
     state.counters["ShowFrameMs"] = static_cast<double>(showFrameMs);
     state.SetItemsProcessed(state.iterations() * benchframes::FolderFrames);
 }
-BENCHMARK(BM_InspectRecordingList)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_TuningRecordingList)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // Listing the folder's frames, which the window does at every Load.
 void BM_ListFolder(benchmark::State& state)

@@ -217,8 +217,9 @@ void FormMain::CommandLoad_Click()
     m_textCircleX->setText(QString::number(m_frameData[CircleXOffset]));
     m_textCircleY->setText(QString::number(m_frameData[CircleYOffset]));
     m_textR->setText(QString::number(m_frameData[CircleROffset]));
+    m_loadedNumber = m_textFileName->text();
     if (m_tuningWindow)
-        m_tuningWindow->ShowFrame(m_frameData, m_textFileName->text());
+        m_tuningWindow->ShowFrame(m_frameData, m_loadedNumber);
 }
 
 // Runs the detector: marks on PictureCog, counts on PictureSumX and
@@ -259,7 +260,7 @@ void FormMain::ShowTuningWindow()
     if (!m_tuningWindow) {
         m_tuningWindow = std::make_unique<TuningWindow>();
         connect(m_tuningWindow.get(), &TuningWindow::FrameChosen, this, &FormMain::TuningWindow_FrameChosen);
-        m_tuningWindow->ShowFrame(m_frameData, m_textFileName->text());
+        m_tuningWindow->ShowFrame(m_frameData, m_loadedNumber);
     }
     m_tuningWindow->show();
     m_tuningWindow->raise();
@@ -273,11 +274,14 @@ void FormMain::TuningWindow_FrameChosen(const QString& number)
     CommandLoad_Click();
 }
 
-// The program ends with this window: "Inspect and tune" closes with it.
+// The program ends with this window: "Inspect and tune" closes with it, and
+// when its rules were changed the person may keep them and the program.
 void FormMain::closeEvent(QCloseEvent* event)
 {
-    if (m_tuningWindow)
-        m_tuningWindow->close();
+    if (m_tuningWindow && !m_tuningWindow->close()) {
+        event->ignore();
+        return;
+    }
     QWidget::closeEvent(event);
 }
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include <QPointF>
+#include <QString>
 #include <QWidget>
 
 #include "Cog06.h"
@@ -81,4 +82,5 @@ private:
     // "Inspect and tune", a window of its own made at its first opening.
     QAction* m_actionTuning = nullptr;
     std::unique_ptr<TuningWindow> m_tuningWindow;
+    QString m_loadedNumber;  // the number of the frame shown, as it was typed
 };

@@ -244,3 +244,24 @@ void PictureZoom::mouseReleaseEvent(QMouseEvent* event)
     else
         emit RectanglePicked(pixels);
 }
+
+ZoomArea::ZoomArea(PictureZoom* zoom, QWidget* parent) : QScrollArea(parent), m_zoom(zoom)
+{
+    setWidget(m_zoom);
+    setAlignment(Qt::AlignCenter);
+    const int frame = 2 * frameWidth();
+    setMinimumSize(FrameWidth * PictureZoom::SmallestZoom + frame, FrameHeight * PictureZoom::SmallestZoom + frame);
+}
+
+QSize ZoomArea::sizeHint() const
+{
+    const int frame = 2 * frameWidth();
+    return {FrameWidth * PictureZoom::StartZoom + frame, FrameHeight * PictureZoom::StartZoom + frame};
+}
+
+void ZoomArea::resizeEvent(QResizeEvent* event)
+{
+    const QSize room = maximumViewportSize();
+    m_zoom->SetZoom(std::min(room.width() / FrameWidth, room.height() / FrameHeight));
+    QScrollArea::resizeEvent(event);
+}

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <QScrollArea>
 #include <QWidget>
 
 #include "FrameConstants.h"
@@ -101,4 +102,22 @@ private:
     int m_zoom = StartZoom;
     std::optional<QPoint> m_dragStart;
     QPoint m_dragEnd;
+};
+
+// The large view's room: a scroll area whose view zooms to the largest zoom
+// that fits whenever the room changes size; the wheel and keys zoom further,
+// with scroll bars, until the next change.
+class ZoomArea : public QScrollArea {
+    Q_OBJECT
+
+public:
+    explicit ZoomArea(PictureZoom* zoom, QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    PictureZoom* m_zoom;
 };

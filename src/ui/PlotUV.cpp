@@ -10,13 +10,18 @@
 
 namespace {
 
-constexpr int LargestValue = 255;
-constexpr int DotSide = PlotUV::PixelsPerValue;
+constexpr int LargestValue = PlotUV::ValueCount - 1;
 constexpr int FadedAlpha = 40;
+constexpr int EdgeRoom = 4;       // screen pixels above and right of the square
+constexpr int TickLength = 3;
+constexpr int AxisStep = 32;      // values between axis labels over the whole range
+constexpr int DataMargin = 8;     // values shown beyond the frame's own, fitted to data
+constexpr int SmallestSpan = 32;  // the fewest values a fitted plot spans
 const QColor Background(24, 24, 24);
 const QColor AxisColour(90, 90, 90);
 const QColor BoxColour(255, 255, 255);
 const QColor SelectedColour(255, 200, 0);
+const QColor ProposalColour(0, 220, 255);
 const QColor InsideRing(255, 255, 255);
 
 // `colour` mostly hidden by the plot's background.
@@ -37,21 +42,81 @@ void FillDot(QImage& image, QRect dot, QRgb colour)
     }
 }
 
-// The value whose boundary lies nearest a screen coordinate along an axis.
-int NearestBoundary(int screen)
+// Labels often enough to read a value off, never so often they touch.
+int LabelStep(int span)
 {
-    return static_cast<int>(std::nearbyint(static_cast<double>(screen) / PlotUV::PixelsPerValue));
+    return span > 128 ? AxisStep : span > 64 ? AxisStep / 2 : AxisStep / 4;
 }
 
 }  // namespace
 
 PlotUV::PlotUV(QWidget* parent) : QWidget(parent)
 {
-    setFixedSize(PlotSide, PlotSide);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setMouseTracking(true);
+    m_leftMargin = fontMetrics().horizontalAdvance(QStringLiteral("256")) + 2 * TickLength + 2;
+    m_bottomMargin = fontMetrics().height() + TickLength + 2;
     m_picture = QImage(FrameWidth, FrameHeight, QImage::Format_RGB32);
     m_rules = DeviceColourRules();
     DrawDots();
+}
+
+QSize PlotUV::sizeHint() const
+{
+    return {LargestSide + m_leftMargin + EdgeRoom, LargestSide + m_bottomMargin + EdgeRoom};
+}
+
+QSize PlotUV::minimumSizeHint() const
+{
+    return {SmallestSide + m_leftMargin + EdgeRoom, SmallestSide + m_bottomMargin + EdgeRoom};
+}
+
+// Square cells of whole screen pixels, every value as wide as every other,
+// once the room holds a pixel per value.
+QRect PlotUV::PlotArea() const
+{
+    const int room = std::clamp(std::min(width() - m_leftMargin - EdgeRoom, height() - m_bottomMargin - EdgeRoom), 1,
+                                std::max(LargestSide, m_span * (LargestSide / ValueCount)));
+    const int side = room >= m_span ? room / m_span * m_span : room;
+    return {m_leftMargin, EdgeRoom, side, side};
+}
+
+// The boundary before value `u` (or `v`) from the left (or the bottom) of the square.
+int PlotUV::ScreenX(int u) const
+{
+    const QRect area = PlotArea();
+    return area.left() + static_cast<int>(std::nearbyint(static_cast<double>(u - m_first.x()) * area.width() / m_span));
+}
+
+int PlotUV::ScreenY(int v) const
+{
+    const QRect area = PlotArea();
+    return area.top() + area.height() -
+           static_cast<int>(std::nearbyint(static_cast<double>(v - m_first.y()) * area.height() / m_span));
+}
+
+// The value whose boundary lies nearest a screen position along an axis.
+int PlotUV::NearestU(int x) const
+{
+    const QRect area = PlotArea();
+    return m_first.x() + static_cast<int>(std::nearbyint(static_cast<double>(x - area.left()) * m_span / area.width()));
+}
+
+int PlotUV::NearestV(int y) const
+{
+    const QRect area = PlotArea();
+    return m_first.y() +
+           static_cast<int>(std::nearbyint(static_cast<double>(area.top() + area.height() - y) * m_span / area.height()));
+}
+
+QPoint PlotUV::LowCorner(int u, int v) const
+{
+    return {ScreenX(u), ScreenY(v)};
+}
+
+QPoint PlotUV::HighCorner(int u, int v) const
+{
+    return {ScreenX(u + 1), ScreenY(v + 1)};
 }
 
 void PlotUV::SetFrame(const FrameData& frame, const QImage& picture, std::vector<std::uint8_t> inside)
@@ -59,6 +124,7 @@ void PlotUV::SetFrame(const FrameData& frame, const QImage& picture, std::vector
     m_frame = frame;
     m_picture = picture;
     m_inside = std::move(inside);
+    ChooseView();
     DrawDots();
 }
 
@@ -81,18 +147,45 @@ void PlotUV::SetShowInsideApart(bool apart)
     DrawDots();
 }
 
-QPoint PlotUV::LowCorner(int u, int v)
+void PlotUV::SetFitToData(bool fit)
 {
-    return {u * PixelsPerValue, PlotSide - v * PixelsPerValue};
+    m_fitToData = fit;
+    ChooseView();
+    DrawDots();
 }
 
-QPoint PlotUV::HighCorner(int u, int v)
+void PlotUV::SetProposal(const std::optional<ColourRules>& proposal)
 {
-    return {(u + 1) * PixelsPerValue, PlotSide - (v + 1) * PixelsPerValue};
+    m_proposal = proposal;
+    update();
 }
 
-// The dots change only with the frame, so they are drawn once into an image
-// and a drag repaints just that image and the boxes.
+// Every value, or a square around the values the frame's pixels take: the
+// dots of a real recording fill only a few percent of the whole range.
+void PlotUV::ChooseView()
+{
+    m_first = {0, 0};
+    m_span = ValueCount;
+    if (!m_fitToData)
+        return;
+    int lowU = LargestValue, highU = 0, lowV = LargestValue, highV = 0;
+    for (int y = 0; y < FrameHeight; ++y)
+        for (int x = 0; x < FrameWidth; x += 2) {
+            lowU = std::min<int>(lowU, m_frame[UOffset(x, y)]);
+            highU = std::max<int>(highU, m_frame[UOffset(x, y)]);
+            lowV = std::min<int>(lowV, m_frame[VOffset(x, y)]);
+            highV = std::max<int>(highV, m_frame[VOffset(x, y)]);
+        }
+    m_span = std::clamp(std::max(highU - lowU, highV - lowV) + 1 + 2 * DataMargin, SmallestSpan, ValueCount);
+    const auto first = [this](int low, int high) { return std::clamp((low + high + 1 - m_span) / 2, 0, ValueCount - m_span); };
+    m_first = {first(lowU, highU), first(lowV, highV)};
+}
+
+void PlotUV::resizeEvent(QResizeEvent*)
+{
+    DrawDots();
+}
+
 // Thousands of dots of a few pixels each are written straight into the
 // image: a painter call per dot would cost more than the whole frame. With
 // `inside` false, the pixels outside the stored circle, faded; with `inside`
@@ -100,15 +193,19 @@ QPoint PlotUV::HighCorner(int u, int v)
 void PlotUV::DrawDotsOf(bool inside)
 {
     const bool apart = m_insideApart && m_inside.size() == static_cast<std::size_t>(FrameWidth) * FrameHeight;
+    const QRect area = PlotArea();
     for (int y = 0; y < FrameHeight; ++y) {
         for (int x = 0; x < FrameWidth; ++x) {
             const bool isInside =
                 !apart || m_inside[static_cast<std::size_t>(y) * FrameWidth + static_cast<std::size_t>(x)] != 0;
             if (isInside != inside)
                 continue;
+            const int u = m_frame[UOffset(x, y)];
+            const int v = m_frame[VOffset(x, y)];
+            const QRect dot = QRect(LowCorner(u, v), HighCorner(u, v)).normalized().adjusted(0, 0, -1, -1);
+            if (!area.intersects(dot))
+                continue;
             const QRgb colour = inside ? m_picture.pixel(x, y) : Faded(m_picture.pixel(x, y));
-            const QPoint corner = HighCorner(m_frame[UOffset(x, y)], m_frame[VOffset(x, y)]);
-            const QRect dot(corner.x() - DotSide, corner.y(), DotSide, DotSide);
             if (apart && inside)
                 FillDot(m_dots, dot.adjusted(-1, -1, 1, 1), InsideRing.rgb());
             FillDot(m_dots, dot, colour);
@@ -116,15 +213,16 @@ void PlotUV::DrawDotsOf(bool inside)
     }
 }
 
+// The dots change only with the frame and the view, so they are drawn once
+// into an image and a drag repaints just that image and the boxes.
 void PlotUV::DrawDots()
 {
-    m_dots = QImage(PlotSide, PlotSide, QImage::Format_RGB32);
-    m_dots.fill(Background);
+    m_dots = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    m_dots.fill(palette().color(QPalette::Window));
     {
         QPainter painter(&m_dots);
-        painter.setPen(AxisColour);
-        painter.drawLine(HighCorner(127, 0).x(), 0, HighCorner(127, 0).x(), PlotSide);
-        painter.drawLine(0, HighCorner(0, 127).y(), PlotSide, HighCorner(0, 127).y());
+        painter.fillRect(PlotArea(), Background);
+        DrawAxes(painter);
     }
     // Shown apart, the pixels outside the circle are drawn first, faded, so
     // that none hides a pixel inside that has the same U and V.
@@ -135,23 +233,65 @@ void PlotUV::DrawDots()
     update();
 }
 
+// The middle lines at 128, and U and V values along the bottom and the left.
+void PlotUV::DrawAxes(QPainter& painter) const
+{
+    const QRect area = PlotArea();
+    const int middle = ValueCount / 2;
+    painter.setPen(AxisColour);
+    if (ScreenX(middle) > area.left() && ScreenX(middle) < area.right())
+        painter.drawLine(ScreenX(middle), area.top(), ScreenX(middle), area.bottom());
+    if (ScreenY(middle) > area.top() && ScreenY(middle) < area.bottom())
+        painter.drawLine(area.left(), ScreenY(middle), area.right(), ScreenY(middle));
+    painter.setPen(palette().color(QPalette::WindowText));
+    const int step = LabelStep(m_span);
+    const QFontMetrics metrics = fontMetrics();
+    for (int value = (m_first.x() + step - 1) / step * step; value <= m_first.x() + m_span; value += step) {
+        const int x = ScreenX(value);
+        painter.drawLine(x, area.bottom() + 1, x, area.bottom() + TickLength);
+        const QString text = QString::number(value);
+        painter.drawText(x - metrics.horizontalAdvance(text) / 2, area.bottom() + TickLength + metrics.ascent(), text);
+    }
+    for (int value = (m_first.y() + step - 1) / step * step; value <= m_first.y() + m_span; value += step) {
+        const int y = ScreenY(value);
+        painter.drawLine(area.left() - TickLength, y, area.left() - 1, y);
+        const QString text = QString::number(value);
+        painter.drawText(area.left() - TickLength - 1 - metrics.horizontalAdvance(text), y + metrics.ascent() / 2, text);
+    }
+    painter.drawText(area.right() - metrics.horizontalAdvance(QStringLiteral("U")) - 2, area.bottom() - 2,
+                     QStringLiteral("U"));
+    painter.drawText(area.left() + 2, area.top() + metrics.ascent(), QStringLiteral("V"));
+}
+
 QRect PlotUV::BoxRect(const ColourBox& box) const
 {
     return QRect(LowCorner(box.U.Low, box.V.Low), HighCorner(box.U.High, box.V.High)).normalized();
+}
+
+void PlotUV::PaintBoxes(QPainter& painter, const ColourRules& rules, bool proposal) const
+{
+    for (std::size_t box = 0; box < rules.Boxes.size(); ++box) {
+        const bool selected = !proposal && static_cast<int>(box) == m_selected;
+        QPen pen(proposal ? ProposalColour : selected ? SelectedColour : BoxColour, selected || proposal ? 2 : 1);
+        if (proposal)
+            pen.setStyle(Qt::DashLine);
+        painter.setPen(pen);
+        const QRect rect = BoxRect(rules.Boxes[box]);
+        painter.drawRect(rect.adjusted(0, 0, -1, -1));
+        const QString label = proposal ? tr("fit %1").arg(box + 1) : QString::number(box + 1);
+        painter.drawText(proposal ? rect.bottomLeft() + QPoint(3, -4) : rect.topLeft() + QPoint(3, 12), label);
+    }
 }
 
 void PlotUV::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.drawImage(0, 0, m_dots);
+    painter.setClipRect(PlotArea());
     painter.setBrush(Qt::NoBrush);
-    for (std::size_t box = 0; box < m_rules.Boxes.size(); ++box) {
-        const bool selected = static_cast<int>(box) == m_selected;
-        painter.setPen(QPen(selected ? SelectedColour : BoxColour, selected ? 2 : 1));
-        const QRect rect = BoxRect(m_rules.Boxes[box]);
-        painter.drawRect(rect.adjusted(0, 0, -1, -1));
-        painter.drawText(rect.topLeft() + QPoint(3, 12), QString::number(box + 1));
-    }
+    if (m_proposal)
+        PaintBoxes(painter, *m_proposal, true);
+    PaintBoxes(painter, m_rules, false);
 }
 
 // The bounds of `box` lying within GrabDistance of the pointer.
@@ -193,8 +333,8 @@ PlotUV::Grip PlotUV::GripAt(QPoint position) const
 ColourBox PlotUV::Dragged(ColourBox box, QPoint position) const
 {
     const Grip& grip = *m_drag;
-    const int u = NearestBoundary(position.x());
-    const int v = NearestBoundary(PlotSide - position.y());
+    const int u = NearestU(position.x());
+    const int v = NearestV(position.y());
     if (grip.uLow)
         box.U.Low = static_cast<std::uint8_t>(std::clamp(u, 0, int{box.U.High}));
     if (grip.uHigh)
@@ -251,8 +391,10 @@ void PlotUV::mouseMoveEvent(QMouseEvent* event)
 
 void PlotUV::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
-        m_drag.reset();
+    if (event->button() != Qt::LeftButton || !m_drag)
+        return;
+    m_drag.reset();
+    emit DragEnded();
 }
 
 void PlotUV::UpdateCursor(QPoint position)

@@ -10,15 +10,19 @@
 #include "FrameData.h"
 
 // The frame's pixels as dots at (U, V), U growing to the right and V upward,
-// each in the colour it is shown in, under the boxes of the colour rules.
-// Dragging a box's edge or corner moves that bound; a click inside a box
-// selects it. Pixels inside a circle can be shown apart: the others fade.
+// each in the colour it is shown in, under the boxes of the colour rules,
+// with U and V values along the axes. Dragging a box's edge or corner moves
+// that bound; a click inside a box selects it. Pixels inside a circle can be
+// shown apart: the others fade. The plot shrinks with its room, keeping
+// square cells, and can zoom to the values the frame's pixels take. Fitted
+// rules waiting for the person's answer are drawn apart, dashed.
 class PlotUV : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int PixelsPerValue = 2;
-    static constexpr int PlotSide = 256 * PixelsPerValue;
+    static constexpr int ValueCount = 256;
+    static constexpr int LargestSide = 2 * ValueCount;  // two screen pixels per value at most
+    static constexpr int SmallestSide = 200;
     static constexpr int GrabDistance = 4;  // screen pixels around an edge that grab it
 
     explicit PlotUV(QWidget* parent = nullptr);
@@ -30,20 +34,35 @@ public:
     void SetSelectedBox(int box);
     int SelectedBox() const { return m_selected; }
     void SetShowInsideApart(bool apart);
+    // Shows the values the frame's pixels take, a little beyond, rather than all.
+    void SetFitToData(bool fit);
+    void SetProposal(const std::optional<ColourRules>& proposal);
+    const std::optional<ColourRules>& Proposal() const { return m_proposal; }
 
-    // The screen position of the corner between values (u, v) and (u + 1, v + 1)'s
-    // lower left, i.e. where a box with U.Low = u and V.Low = v has its lower left corner.
-    static QPoint LowCorner(int u, int v);
-    // The screen position of the upper right corner of a box ending at (u, v).
-    static QPoint HighCorner(int u, int v);
+    // The square the values are plotted in, in widget pixels.
+    QRect PlotArea() const;
+    // The first U and V shown, and how many values the square spans.
+    QPoint FirstValues() const { return m_first; }
+    int Span() const { return m_span; }
+    // The widget position of the corner where a box with U.Low = u and
+    // V.Low = v has its lower left corner.
+    QPoint LowCorner(int u, int v) const;
+    // The widget position of the upper right corner of a box ending at (u, v).
+    QPoint HighCorner(int u, int v) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 signals:
     void BoxSelected(int box);
     // A drag changed box `box` to `changed`.
     void BoxChanged(int box, const ColourBox& changed);
+    // The button that dragged a box went up: the next change is another drag.
+    void DragEnded();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -56,9 +75,16 @@ private:
         bool Any() const { return uLow || uHigh || vLow || vHigh; }
     };
 
+    int ScreenX(int u) const;
+    int ScreenY(int v) const;
+    int NearestU(int x) const;
+    int NearestV(int y) const;
+    void ChooseView();
     void DrawDots();
+    void DrawAxes(QPainter& painter) const;
     void DrawDotsOf(bool inside);
     QRect BoxRect(const ColourBox& box) const;
+    void PaintBoxes(QPainter& painter, const ColourRules& rules, bool proposal) const;
     Grip GripAt(QPoint position) const;
     Grip GripOfBox(int box, QPoint position) const;
     ColourBox Dragged(ColourBox box, QPoint position) const;
@@ -68,8 +94,14 @@ private:
     QImage m_picture;
     std::vector<std::uint8_t> m_inside;
     bool m_insideApart = false;
+    bool m_fitToData = false;
+    QPoint m_first{0, 0};
+    int m_span = ValueCount;
     QImage m_dots;
     ColourRules m_rules;
+    std::optional<ColourRules> m_proposal;
     int m_selected = 0;
     std::optional<Grip> m_drag;
+    int m_leftMargin = 0;    // room for the V values
+    int m_bottomMargin = 0;  // room for the U values
 };

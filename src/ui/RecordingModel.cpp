@@ -4,12 +4,19 @@
 
 #include <QFileInfo>
 
+#include "FrameFile.h"
+
 namespace {
 
-// A frame file's name is "kalun" + the number as typed + ".bin"; the folder
-// listing only gives names of that form.
-const QString FramePrefix = QStringLiteral("kalun");
-const QString FrameSuffix = QStringLiteral(".bin");
+// The folder listing only gives frame names, so the text between prefix and
+// suffix is the number as typed.
+QString NumberTextOf(const std::string& path)
+{
+    const QString name = QFileInfo(QString::fromStdString(path)).fileName();
+    const auto prefix = static_cast<qsizetype>(FrameNamePrefix.size());
+    const auto suffix = static_cast<qsizetype>(FrameNameSuffix.size());
+    return name.mid(prefix, name.size() - prefix - suffix);
+}
 
 QString CircleText(Circle circle)
 {
@@ -25,6 +32,13 @@ void RecordingModel::SetFrames(std::vector<FrameSource> frames)
     beginResetModel();
     m_frames = std::move(frames);
     m_rows.assign(m_frames.size(), std::nullopt);
+    m_numberTexts.clear();
+    m_rowOfNumberText.clear();
+    for (const FrameSource& frame : m_frames) {
+        QString number = NumberTextOf(frame.path);
+        m_rowOfNumberText.insert(number, static_cast<int>(m_numberTexts.size()));
+        m_numberTexts.push_back(std::move(number));
+    }
     endResetModel();
 }
 
@@ -48,16 +62,12 @@ void RecordingModel::ClearRows()
 
 QString RecordingModel::NumberText(int row) const
 {
-    const QString name = QFileInfo(QString::fromStdString(m_frames.at(static_cast<std::size_t>(row)).path)).fileName();
-    return name.mid(FramePrefix.size(), name.size() - FramePrefix.size() - FrameSuffix.size());
+    return m_numberTexts.at(static_cast<std::size_t>(row));
 }
 
 int RecordingModel::RowOfNumberText(const QString& typed) const
 {
-    for (int row = 0; row < rowCount(); ++row)
-        if (NumberText(row) == typed)
-            return row;
-    return -1;
+    return m_rowOfNumberText.value(typed, -1);
 }
 
 int RecordingModel::rowCount(const QModelIndex& parent) const

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include <QAbstractTableModel>
+#include <QHash>
+#include <QString>
 
 #include "FrameList.h"
 #include "ScanFrames.h"
@@ -29,7 +31,8 @@ public:
     void ClearRows();
 
     // The text that names frame `row` in the main window's file field: its
-    // file name between "kalun" and ".bin", as typed (leading zeros kept).
+    // file name between FrameNamePrefix and FrameNameSuffix, as typed
+    // (leading zeros kept).
     QString NumberText(int row) const;
     // The row of the frame named by `typed`, or -1.
     int RowOfNumberText(const QString& typed) const;
@@ -44,6 +47,9 @@ private:
 
     std::vector<FrameSource> m_frames;
     std::vector<std::optional<ScanRow>> m_rows;
+    // Worked out once per listing: a Load looks its frame up among thousands.
+    std::vector<QString> m_numberTexts;
+    QHash<QString, int> m_rowOfNumberText;
 };
 
 // The agreement over a scanned recording, e.g. "87.5 % (70 of 80 frames)".

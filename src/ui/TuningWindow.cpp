@@ -1,55 +1,49 @@
 #include "TuningWindow.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScrollArea>
+#include <QScreen>
+#include <QSettings>
 #include <QSortFilterProxyModel>
 #include <QSpinBox>
-#include <QTableView>
+#include <QSplitter>
 #include <QTimer>
+#include <QToolBar>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 #include "CogPlots.h"
+#include "FitPanel.h"
 #include "PictureZoom.h"
 #include "PlotUV.h"
 #include "QtPictureSurface.h"
+#include "RecordingList.h"
 #include "RecordingModel.h"
 #include "RecordingScan.h"
+#include "RulesEditing.h"
+#include "TuningControls.h"
 
 namespace {
 
 // A rules change restarts the recording's scan once the person pauses, not at
 // every step of a drag.
 constexpr int RescanDelayMs = 150;
-constexpr int ZoomAreaWidth = 600;
-constexpr int ZoomAreaHeight = 450;
 constexpr int InspectorLines = 12;
-constexpr int ResultColumnWidth = 330;
-constexpr int RecordingColumnWidth = 380;
 constexpr int FrameColumnWidth = 60;
 constexpr int VerdictColumnWidth = 90;
 constexpr int CircleColumnWidth = 80;
-
-// A field the window writes: a text longer than the field shows its start,
-// and all of it as the tooltip.
-QLineEdit* ReadOnlyField()
-{
-    auto* field = new QLineEdit;
-    field->setReadOnly(true);
-    QObject::connect(field, &QLineEdit::textChanged, field, &QLineEdit::setToolTip);
-    QObject::connect(field, &QLineEdit::cursorPositionChanged, field, [field](int, int now) {
-        if (now != 0 && !field->hasFocus())
-            field->setCursorPosition(0);
-    });
-    return field;
-}
+constexpr int CogFieldWidth = 48;
+// A first opening takes the screen's free area up to this size.
+constexpr QSize LargestFirstSize(1800, 1000);
 
 }  // namespace
 
@@ -57,61 +51,91 @@ TuningWindow::TuningWindow(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("TuningWindow"));
     setAccessibleName(objectName());
+    m_editing = new RulesEditing(this);
     m_recording = new RecordingModel(this);
     m_recordingFilter = new QSortFilterProxyModel(this);
     m_recordingFilter->setSourceModel(m_recording);
     m_recordingFilter->setFilterKeyColumn(RecordingModel::VerdictColumn);
     m_rulesScan = new RecordingScan(this);
     m_deviceScan = new RecordingScan(this);
-    m_fitTask = new BackgroundTask(this);
     m_listTask = new BackgroundTask(this);
     m_rescanDelay = new QTimer(this);
     m_rescanDelay->setSingleShot(true);
     m_rescanDelay->setInterval(RescanDelayMs);
-    m_rules = DeviceColourRules();
-    m_savedRules = m_rules;
     CreateControls();
     ConnectControls();
-    SetRules(m_rules);
+    RestoreSettings();
+    Rules_Changed();
 }
 
 // The background work holds pointers to the scans' receivers; it is stopped
 // before any of them goes.
 TuningWindow::~TuningWindow()
 {
-    m_fitTask->Stop();
     m_listTask->Stop();
     m_rulesScan->Stop();
     m_deviceScan->Stop();
 }
 
-template <typename Control>
-Control* TuningWindow::Named(Control* control, const char* name)
+const ColourRules& TuningWindow::Rules() const
 {
-    control->setObjectName(QString::fromLatin1(name));
-    control->setAccessibleName(QString::fromLatin1(name));
-    return control;
+    return m_editing->Rules();
 }
 
 void TuningWindow::CreateControls()
 {
-    auto* layout = new QHBoxLayout(this);
-    layout->addWidget(CreateViewColumn());
-    layout->addWidget(CreatePlotColumn());
-    layout->addWidget(CreateResultColumn());
-    layout->addWidget(CreateRecordingColumn(), 1);
+    auto* layout = new QVBoxLayout(this);
+    CreateUndoActions();
+    auto* tools = new QToolBar;
+    tools->setObjectName(QStringLiteral("ToolBarRules"));
+    tools->addAction(m_commandUndo);
+    tools->addAction(m_commandRedo);
+    layout->addWidget(tools);
+    m_splitterColumns = new QSplitter(Qt::Horizontal);
+    m_splitterColumns->setObjectName(QStringLiteral("SplitterColumns"));
+    m_splitterColumns->setChildrenCollapsible(false);
+    m_splitterColumns->addWidget(CreateViewColumn());
+    m_splitterPlot = new QSplitter(Qt::Vertical);
+    m_splitterPlot->setObjectName(QStringLiteral("SplitterPlot"));
+    m_splitterPlot->setChildrenCollapsible(false);
+    m_splitterPlot->addWidget(CreatePlotColumn());
+    m_splitterPlot->addWidget(CreateResultColumn());
+    m_splitterPlot->setStretchFactor(0, 1);
+    m_splitterColumns->addWidget(m_splitterPlot);
+    m_splitterColumns->addWidget(CreateRecordingColumn());
+    m_splitterColumns->setStretchFactor(0, 1);
+    m_splitterColumns->setStretchFactor(1, 1);
+    m_splitterColumns->setStretchFactor(2, 1);
+    layout->addWidget(m_splitterColumns, 1);
 }
 
+// Undo and Redo in the tool bar, on Ctrl+Z and Ctrl+Shift+Z.
+void TuningWindow::CreateUndoActions()
+{
+    m_commandUndo = m_editing->UndoStack()->createUndoAction(this, tr("Undo"));
+    m_commandUndo->setObjectName(QStringLiteral("CommandUndo"));
+    m_commandUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    m_commandRedo = m_editing->UndoStack()->createRedoAction(this, tr("Redo"));
+    m_commandRedo->setObjectName(QStringLiteral("CommandRedo"));
+    m_commandRedo->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    for (QAction* action : {m_commandUndo, m_commandRedo}) {
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+    }
+}
+
+// The large view over the inspector, a splitter between them; the view's
+// zoom follows the room it is given.
 QWidget* TuningWindow::CreateViewColumn()
 {
-    auto* column = new QWidget;
-    auto* layout = new QVBoxLayout(column);
+    m_splitterView = new QSplitter(Qt::Vertical);
+    m_splitterView->setObjectName(QStringLiteral("SplitterView"));
+    m_splitterView->setChildrenCollapsible(false);
     m_pictureZoom = Named(new PictureZoom, "PictureZoom");
-    auto* area = new QScrollArea;
-    area->setWidget(m_pictureZoom);
-    area->setMinimumSize(ZoomAreaWidth, ZoomAreaHeight);
-    area->setAlignment(Qt::AlignCenter);
-    layout->addWidget(area, 1);
+    m_splitterView->addWidget(new ZoomArea(m_pictureZoom));
+    auto* below = new QWidget;
+    auto* layout = new QVBoxLayout(below);
+    layout->setContentsMargins(0, 0, 0, 0);
     auto* checks = new QHBoxLayout;
     m_checkMatched = Named(new QCheckBox(tr("Matched")), "CheckMatched");
     m_checkStored = Named(new QCheckBox(tr("Stored circle")), "CheckStored");
@@ -124,22 +148,31 @@ QWidget* TuningWindow::CreateViewColumn()
     m_checkDetected->setChecked(true);
     m_labelZoom = Named(new QLabel, "LabelZoom");
     checks->addWidget(m_labelZoom);
+    checks->addStretch();
     layout->addLayout(checks);
     m_textInspector = Named(new QPlainTextEdit, "TextInspector");
     m_textInspector->setReadOnly(true);
-    m_textInspector->setFixedHeight(m_textInspector->fontMetrics().lineSpacing() * InspectorLines);
-    layout->addWidget(m_textInspector);
-    return column;
+    m_textInspector->setMinimumHeight(m_textInspector->fontMetrics().lineSpacing() * InspectorLines / 2);
+    layout->addWidget(m_textInspector, 1);
+    m_splitterView->addWidget(below);
+    m_splitterView->setStretchFactor(0, 1);
+    return m_splitterView;
 }
 
 QWidget* TuningWindow::CreatePlotColumn()
 {
     auto* column = new QWidget;
     auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
     m_plotUV = Named(new PlotUV, "PlotUV");
-    layout->addWidget(m_plotUV);
-    m_checkInsideApart = Named(new QCheckBox(tr("Show pixels inside the stored circle apart")), "CheckInsideApart");
-    layout->addWidget(m_checkInsideApart);
+    layout->addWidget(m_plotUV, 1);
+    auto* view = new QHBoxLayout;
+    m_checkInsideApart = Named(new QCheckBox(tr("Pixels inside the stored circle apart")), "CheckInsideApart");
+    m_checkPlotFitsData = Named(new QCheckBox(tr("Fit to data")), "CheckPlotFitsData");
+    view->addWidget(m_checkInsideApart);
+    view->addWidget(m_checkPlotFitsData);
+    view->addStretch();
+    layout->addLayout(view);
     auto* box = new QHBoxLayout;
     m_labelBox = Named(new QLabel, "LabelBox");
     m_textLumaLow = Named(new QSpinBox, "TextLumaLow");
@@ -148,6 +181,7 @@ QWidget* TuningWindow::CreatePlotColumn()
     box->addWidget(Named(new QLabel(tr("Luma")), "LabelLuma"));
     box->addWidget(m_textLumaLow);
     box->addWidget(m_textLumaHigh);
+    box->addStretch();
     layout->addLayout(box);
     auto* commands = new QHBoxLayout;
     m_commandAddBox = Named(new QPushButton(tr("Add box")), "CommandAddBox");
@@ -157,15 +191,14 @@ QWidget* TuningWindow::CreatePlotColumn()
         commands->addWidget(command);
     layout->addLayout(commands);
     auto* files = new QHBoxLayout;
-    m_commandOpenRules = Named(new QPushButton(tr("Open rules…")), "CommandOpenRules");
-    m_commandSaveRules = Named(new QPushButton(tr("Save rules…")), "CommandSaveRules");
+    m_commandOpenRules = Named(new QPushButton(tr("Open…")), "CommandOpenRules");
+    m_commandSaveRules = Named(new QPushButton(tr("Save…")), "CommandSaveRules");
     m_commandExportHeader = Named(new QPushButton(tr("Export C header…")), "CommandExportHeader");
     for (QPushButton* command : {m_commandOpenRules, m_commandSaveRules, m_commandExportHeader})
         files->addWidget(command);
     layout->addLayout(files);
     m_labelModified = Named(new QLabel, "LabelModified");
     layout->addWidget(m_labelModified);
-    layout->addStretch();
     return column;
 }
 
@@ -174,8 +207,9 @@ QWidget* TuningWindow::CreatePlotColumn()
 QWidget* TuningWindow::CreateResultColumn()
 {
     auto* column = new QWidget;
-    column->setFixedWidth(ResultColumnWidth);
     auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* top = new QHBoxLayout;
     auto* pictures = new QGridLayout;
     const int border = 2 * QtPictureSurface::BorderWidth;
     m_pictureCog = Named(new QtPictureSurface(FrameWidth, FrameHeight), "PictureCog");
@@ -187,8 +221,24 @@ QWidget* TuningWindow::CreateResultColumn()
     pictures->addWidget(m_pictureCog, 0, 0);
     pictures->addWidget(m_pictureSumY, 0, 1);
     pictures->addWidget(m_pictureSumX, 1, 0);
-    layout->addLayout(pictures);
+    top->addLayout(pictures);
+    top->addLayout(CreateResultGrid(), 1);
+    layout->addLayout(top);
+    auto* reasons = new QGridLayout;
+    reasons->addWidget(Named(new QLabel(tr("Why not found, these rules")), "LabelReason"), 0, 0);
+    reasons->addWidget(Named(new QLabel(tr("Why not found, device rules")), "LabelDeviceReason"), 1, 0);
+    m_textReason = Named(ReadOnlyField(), "TextReason");
+    m_textDeviceReason = Named(ReadOnlyField(), "TextDeviceReason");
+    reasons->addWidget(m_textReason, 0, 1);
+    reasons->addWidget(m_textDeviceReason, 1, 1);
+    reasons->setColumnStretch(1, 1);
+    layout->addLayout(reasons);
+    layout->addStretch();
+    return column;
+}
 
+QGridLayout* TuningWindow::CreateResultGrid()
+{
     auto* grid = new QGridLayout;
     grid->addWidget(Named(new QLabel(tr("X")), "LabelX"), 0, 1);
     grid->addWidget(Named(new QLabel(tr("Y")), "LabelY"), 0, 2);
@@ -209,31 +259,21 @@ QWidget* TuningWindow::CreateResultColumn()
                                      {m_textDeviceCogX, m_textDeviceCogY, m_textDeviceCogR},
                                      {m_textCircleX, m_textCircleY, m_textR}};
     for (int row = 0; row < 3; ++row)
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 3; ++i) {
+            fields[row][i]->setMinimumWidth(CogFieldWidth);
             grid->addWidget(fields[row][i], row + 1, i + 1);
-    layout->addLayout(grid);
-    layout->addWidget(Named(new QLabel(tr("Why not found, these rules")), "LabelReason"));
-    m_textReason = Named(ReadOnlyField(), "TextReason");
-    layout->addWidget(m_textReason);
-    layout->addWidget(Named(new QLabel(tr("Why not found, device rules")), "LabelDeviceReason"));
-    m_textDeviceReason = Named(ReadOnlyField(), "TextDeviceReason");
-    layout->addWidget(m_textDeviceReason);
-    layout->addStretch();
-    return column;
+        }
+    grid->setRowStretch(4, 1);
+    return grid;
 }
 
 QWidget* TuningWindow::CreateRecordingColumn()
 {
     auto* column = new QWidget;
-    column->setMinimumWidth(RecordingColumnWidth);
     auto* layout = new QVBoxLayout(column);
-    m_listRecording = Named(new QTableView, "ListRecording");
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_listRecording = Named(new RecordingList, "ListRecording");
     m_listRecording->setModel(m_recordingFilter);
-    m_listRecording->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_listRecording->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_listRecording->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_listRecording->verticalHeader()->hide();
-    m_listRecording->horizontalHeader()->setStretchLastSection(true);
     m_listRecording->setColumnWidth(RecordingModel::FrameColumn, FrameColumnWidth);
     m_listRecording->setColumnWidth(RecordingModel::VerdictColumn, VerdictColumnWidth);
     m_listRecording->setColumnWidth(RecordingModel::StoredColumn, CircleColumnWidth);
@@ -250,17 +290,14 @@ QWidget* TuningWindow::CreateRecordingColumn()
     agreement->addWidget(m_textAgreement, 0, 1);
     agreement->addWidget(m_textDeviceAgreement, 1, 1);
     layout->addLayout(agreement);
-    m_commandFit = Named(new QPushButton(tr("Fit rules to the recording")), "CommandFit");
-    layout->addWidget(m_commandFit);
-    m_progressFit = Named(new QProgressBar, "ProgressFit");
-    layout->addWidget(m_progressFit);
-    m_textFit = Named(ReadOnlyField(), "TextFit");
-    layout->addWidget(m_textFit);
+    m_fitPanel = new FitPanel([this] { return m_recording->Frames(); });
+    layout->addWidget(m_fitPanel);
     return column;
 }
 
 void TuningWindow::ConnectControls()
 {
+    connect(m_editing, &RulesEditing::Changed, this, &TuningWindow::Rules_Changed);
     connect(m_pictureZoom, &PictureZoom::PixelHovered, this, &TuningWindow::PictureZoom_PixelHovered);
     connect(m_pictureZoom, &PictureZoom::PixelClicked, this, &TuningWindow::PictureZoom_PixelClicked);
     connect(m_pictureZoom, &PictureZoom::RectanglePicked, this, &TuningWindow::PictureZoom_RectanglePicked);
@@ -270,7 +307,9 @@ void TuningWindow::ConnectControls()
     for (QCheckBox* check : {m_checkMatched, m_checkStored, m_checkDetected, m_checkRuns})
         connect(check, &QCheckBox::toggled, this, &TuningWindow::ShowOverlays);
     connect(m_checkInsideApart, &QCheckBox::toggled, m_plotUV, &PlotUV::SetShowInsideApart);
+    connect(m_checkPlotFitsData, &QCheckBox::toggled, m_plotUV, &PlotUV::SetFitToData);
     connect(m_plotUV, &PlotUV::BoxChanged, this, &TuningWindow::PlotUV_BoxChanged);
+    connect(m_plotUV, &PlotUV::DragEnded, this, [this] { ++m_drag; });
     connect(m_plotUV, &PlotUV::BoxSelected, this, &TuningWindow::SelectBox);
     connect(m_textLumaLow, &QSpinBox::valueChanged, this, &TuningWindow::TextLuma_ValueChanged);
     connect(m_textLumaHigh, &QSpinBox::valueChanged, this, &TuningWindow::TextLuma_ValueChanged);
@@ -280,13 +319,69 @@ void TuningWindow::ConnectControls()
     connect(m_commandOpenRules, &QPushButton::clicked, this, &TuningWindow::CommandOpenRules_Click);
     connect(m_commandSaveRules, &QPushButton::clicked, this, &TuningWindow::CommandSaveRules_Click);
     connect(m_commandExportHeader, &QPushButton::clicked, this, &TuningWindow::CommandExportHeader_Click);
-    connect(m_commandFit, &QPushButton::clicked, this, &TuningWindow::CommandFit_Click);
     connect(m_checkDisagreements, &QCheckBox::toggled, this, &TuningWindow::CheckDisagreements_Toggled);
-    connect(m_listRecording->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) { ListRecording_CurrentChanged(current); });
+    connect(m_listRecording, &RecordingList::RowChosen, this, &TuningWindow::ListRecording_RowChosen);
+    connect(m_fitPanel, &FitPanel::ProposalChanged, m_plotUV, &PlotUV::SetProposal);
+    connect(m_fitPanel, &FitPanel::ProposalApplied, this, [this](const ColourRules& rules) {
+        m_selectedBox = 0;
+        ChangeRules(rules, tr("Apply fitted rules"));
+    });
     connect(m_rulesScan, &RecordingScan::RowsScanned, this, &TuningWindow::RulesScan_Rows);
     connect(m_rulesScan, &RecordingScan::Finished, this, &TuningWindow::RulesScan_Finished);
     connect(m_deviceScan, &RecordingScan::Finished, this,
             [this](const ScanSummary& summary) { m_textDeviceAgreement->setText(AgreementText(summary)); });
     connect(m_rescanDelay, &QTimer::timeout, this, &TuningWindow::StartRulesScan);
+}
+
+namespace {
+
+QSettings Settings()
+{
+    return QSettings(QStringLiteral("kalun"), QStringLiteral("kalun-cog"));
+}
+
+}  // namespace
+
+// The window's place, its splitters and the plot's zoom as the person left
+// them; at a first opening, as much of the screen as it needs.
+void TuningWindow::RestoreSettings()
+{
+    QSettings settings = Settings();
+    settings.beginGroup(QStringLiteral("TuningWindow"));
+    if (!restoreGeometry(settings.value(QStringLiteral("geometry")).toByteArray())) {
+        const QRect free = screen()->availableGeometry();
+        resize(free.size().boundedTo(LargestFirstSize));
+    }
+    m_splitterColumns->restoreState(settings.value(QStringLiteral("columns")).toByteArray());
+    m_splitterView->restoreState(settings.value(QStringLiteral("view")).toByteArray());
+    m_splitterPlot->restoreState(settings.value(QStringLiteral("plot")).toByteArray());
+    m_checkPlotFitsData->setChecked(settings.value(QStringLiteral("plotFitsData"), false).toBool());
+    m_lastRulesFile = settings.value(QStringLiteral("rulesFile")).toString();
+}
+
+void TuningWindow::SaveSettings() const
+{
+    QSettings settings = Settings();
+    settings.beginGroup(QStringLiteral("TuningWindow"));
+    settings.setValue(QStringLiteral("geometry"), saveGeometry());
+    settings.setValue(QStringLiteral("columns"), m_splitterColumns->saveState());
+    settings.setValue(QStringLiteral("view"), m_splitterView->saveState());
+    settings.setValue(QStringLiteral("plot"), m_splitterPlot->saveState());
+    settings.setValue(QStringLiteral("plotFitsData"), m_checkPlotFitsData->isChecked());
+    settings.setValue(QStringLiteral("rulesFile"), m_lastRulesFile);
+}
+
+// Closing with changed rules asks first; the edits stay when the person
+// cancels, and go when the person discards them.
+void TuningWindow::closeEvent(QCloseEvent* event)
+{
+    if (!EditsMayGo()) {
+        event->ignore();
+        return;
+    }
+    // Still changed: the person chose to discard the edits.
+    if (m_editing->Modified())
+        m_editing->Revert();
+    SaveSettings();
+    QWidget::closeEvent(event);
 }

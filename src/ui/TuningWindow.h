@@ -16,9 +16,16 @@
 #include "PixelQuad.h"
 #include "ScanSummary.h"
 
+class FitPanel;
 class PictureZoom;
 class PlotUV;
+class QAction;
+class QCloseEvent;
+class QSplitter;
+class RecordingList;
+class RulesEditing;
 class QCheckBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -26,12 +33,10 @@ class QProgressBar;
 class QPushButton;
 class QSortFilterProxyModel;
 class QSpinBox;
-class QTableView;
 class QTimer;
 class QtPictureSurface;
 class RecordingModel;
 class RecordingScan;
-struct FitReport;
 struct ScanRow;
 
 // "Inspect and tune": the main window's frame seen large, every pixel's bytes
@@ -50,29 +55,39 @@ public:
     // `typed`, and refreshes the list of the working folder's frames.
     void ShowFrame(const FrameData& frame, const QString& typed);
 
-    const ColourRules& Rules() const { return m_rules; }
+    const ColourRules& Rules() const;
+
+    // Asks, when the rules differ from those saved, whether to save them,
+    // discard them or cancel; true when the person's edits may go.
+    bool EditsMayGo();
 
 signals:
     // The person chose frame `number` in the recording list.
     void FrameChosen(const QString& number);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void CreateControls();
     QWidget* CreateViewColumn();
     QWidget* CreatePlotColumn();
     QWidget* CreateResultColumn();
+    QGridLayout* CreateResultGrid();
     QWidget* CreateRecordingColumn();
-    template <typename Control>
-    Control* Named(Control* control, const char* name);
+    void CreateUndoActions();
     void ConnectControls();
+    void RestoreSettings();
+    void SaveSettings() const;
 
-    void SetRules(const ColourRules& rules);
-    void ChangeSelectedBox(const ColourBox& box);
+    void Rules_Changed();
+    void ChangeRules(const ColourRules& rules, const QString& what, int drag = 0);
+    void ChangeSelectedBox(const ColourBox& box, const QString& what, int drag = 0);
     void SelectBox(int box);
     void ShowBoxEditor();
     void RerunDetector();
     void ShowOverlays();
-    void ShowTuningWindowor();
+    void ShowInspector();
     void ShowModified();
 
     void PictureZoom_PixelHovered(QPoint pixel);
@@ -86,13 +101,13 @@ private:
     void CommandOpenRules_Click();
     void CommandSaveRules_Click();
     void CommandExportHeader_Click();
-    void CommandFit_Click();
-    void ListRecording_CurrentChanged(const QModelIndex& current);
+    void ListRecording_RowChosen(const QModelIndex& current);
     void CheckDisagreements_Toggled(bool only);
 
     QString DialogFolder() const;
     void OpenRulesFile(const QString& path);
-    void SaveRulesFile(const QString& path);
+    bool SaveRulesFile(const QString& path);
+    bool SaveBeforeTheyGo();
     void ExportHeader(const QString& path);
     void ShowProblem(const QString& text, const QString& reason);
 
@@ -103,27 +118,24 @@ private:
     void RulesScan_Rows(const std::vector<ScanRow>& rows, std::size_t done, std::size_t total);
     void RulesScan_Finished(const ScanSummary& summary);
     void SelectListRow(const QString& typed);
-    void ShowFit(const FitReport& report);
 
     FrameData m_frame{};
     PixelData m_pixels{};
     QImage m_picture;
-    ColourRules m_rules;
-    ColourRules m_savedRules;
-    QString m_rulesFile;  // the file last opened or saved; empty for the device's rules
+    RulesEditing* m_editing = nullptr;
     int m_selectedBox = 0;
+    int m_drag = 1;  // the number of the drag on the plot in progress or last made
     CogResult m_result;
     CogResult m_deviceResult;
     std::optional<QPoint> m_keptPixel;
     std::optional<QPoint> m_hoveredPixel;
-    bool m_followingLoad = false;
     QString m_typed;             // the main window's frame number of the frame shown
     bool m_listing = false;      // the folder is being listed
     bool m_listAgain = false;    // and a Load since asks for a fresh listing
-    bool m_fitHadFocus = false;  // CommandFit had the focus when the fit started
     // The device rules' agreement over the current frames is still to come.
     bool m_deviceAgreementDue = false;
     ColourRules m_scannedRules;  // the rules of the latest scan started
+    QString m_lastRulesFile;     // opened or saved, in this run or an earlier one
 
     PictureZoom* m_pictureZoom = nullptr;
     PlotUV* m_plotUV = nullptr;
@@ -132,6 +144,10 @@ private:
     QCheckBox* m_checkDetected = nullptr;
     QCheckBox* m_checkRuns = nullptr;
     QCheckBox* m_checkInsideApart = nullptr;
+    QCheckBox* m_checkPlotFitsData = nullptr;
+    QSplitter* m_splitterColumns = nullptr;
+    QSplitter* m_splitterView = nullptr;
+    QSplitter* m_splitterPlot = nullptr;
     QLabel* m_labelZoom = nullptr;
     QPlainTextEdit* m_textInspector = nullptr;
     QLabel* m_labelBox = nullptr;
@@ -158,20 +174,19 @@ private:
     QLineEdit* m_textR = nullptr;
     QLineEdit* m_textReason = nullptr;
     QLineEdit* m_textDeviceReason = nullptr;
-    QTableView* m_listRecording = nullptr;
+    RecordingList* m_listRecording = nullptr;
     QCheckBox* m_checkDisagreements = nullptr;
     QProgressBar* m_progressRecording = nullptr;
     QLineEdit* m_textAgreement = nullptr;
     QLineEdit* m_textDeviceAgreement = nullptr;
-    QPushButton* m_commandFit = nullptr;
-    QProgressBar* m_progressFit = nullptr;
-    QLineEdit* m_textFit = nullptr;
+    FitPanel* m_fitPanel = nullptr;
+    QAction* m_commandUndo = nullptr;
+    QAction* m_commandRedo = nullptr;
 
     RecordingModel* m_recording = nullptr;
     QSortFilterProxyModel* m_recordingFilter = nullptr;
     RecordingScan* m_rulesScan = nullptr;
     RecordingScan* m_deviceScan = nullptr;
     QTimer* m_rescanDelay = nullptr;
-    BackgroundTask* m_fitTask = nullptr;
     BackgroundTask* m_listTask = nullptr;
 };

@@ -6,15 +6,13 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QRegularExpression>
 #include <QSortFilterProxyModel>
-#include <QTableView>
 #include <QTimer>
 
 #include <algorithm>
 
-#include "FitRules.h"
+#include "RecordingList.h"
 #include "RecordingModel.h"
 #include "RecordingScan.h"
 
@@ -33,11 +31,6 @@ std::vector<FrameSource> FolderFrames(const std::string& folder)
     std::vector<FrameSource> frames = ListFrameSources({folder});
     std::erase_if(frames, [](const FrameSource& frame) { return !frame.error.empty(); });
     return frames;
-}
-
-QString Percent(double rate)
-{
-    return QStringLiteral("%1 %").arg(rate * 100, 0, 'f', 1);
 }
 
 }  // namespace
@@ -91,8 +84,8 @@ void TuningWindow::StartDeviceScan()
 void TuningWindow::StartRulesScan()
 {
     m_rescanDelay->stop();
-    m_scannedRules = m_rules;
-    if (m_deviceAgreementDue && m_rules != DeviceColourRules()) {
+    m_scannedRules = Rules();
+    if (m_deviceAgreementDue && m_scannedRules != DeviceColourRules()) {
         m_deviceAgreementDue = false;
         StartDeviceScan();
     }
@@ -102,7 +95,7 @@ void TuningWindow::StartRulesScan()
     m_progressRecording->setRange(0, std::max(1, static_cast<int>(m_recording->Frames().size())));
     m_progressRecording->setValue(0);
     ScanOptions options;
-    options.rules = m_rules;
+    options.rules = m_scannedRules;
     m_rulesScan->Start(m_recording->Frames(), options);
 }
 
@@ -132,11 +125,10 @@ void TuningWindow::CheckDisagreements_Toggled(bool only)
         m_recordingFilter->setFilterRegularExpression(QString());
 }
 
-// Choosing a frame loads it in the main window, which shows it here in turn.
-void TuningWindow::ListRecording_CurrentChanged(const QModelIndex& current)
+// The person choosing a frame loads it in the main window, which shows it
+// here in turn; the list's current row moving for any other reason loads nothing.
+void TuningWindow::ListRecording_RowChosen(const QModelIndex& current)
 {
-    if (m_followingLoad || !current.isValid())
-        return;
     const QModelIndex frame = m_recordingFilter->mapToSource(current);
     emit FrameChosen(m_recording->NumberText(frame.row()));
 }
@@ -150,50 +142,6 @@ void TuningWindow::SelectListRow(const QString& typed)
     const QModelIndex index = m_recordingFilter->mapFromSource(m_recording->index(row, 0));
     if (!index.isValid() || index.row() == m_listRecording->currentIndex().row())
         return;
-    m_followingLoad = true;
     m_listRecording->setCurrentIndex(index);
     m_listRecording->scrollTo(index);
-    m_followingLoad = false;
-}
-
-// Fits rules to the frames of the list in the background and puts them on
-// the plot; the fit's agreement is shown beside the device rules'.
-void TuningWindow::CommandFit_Click()
-{
-    std::vector<FrameSource> frames = m_recording->Frames();
-    if (frames.empty()) {
-        ShowProblem(tr("No rules were fitted."), tr("The working folder holds no frames."));
-        return;
-    }
-    m_fitHadFocus = m_commandFit->hasFocus();
-    m_commandFit->setEnabled(false);
-    m_progressFit->setRange(0, static_cast<int>(frames.size()));
-    m_progressFit->setValue(0);
-    m_textFit->setText(tr("Fitting…"));
-    m_fitTask->Start([this, frames = std::move(frames)](std::stop_token stop, const BackgroundTask::Post& post) {
-        auto progress = [&post, this](std::size_t done, std::size_t) {
-            post([this, done] { m_progressFit->setValue(static_cast<int>(done)); });
-        };
-        FitReport report = FitRules(frames, FitOptions{}, progress, stop);
-        post([this, report = std::move(report)] { ShowFit(report); });
-    });
-}
-
-void TuningWindow::ShowFit(const FitReport& report)
-{
-    // Disabling the button passed its focus on; it gets it back.
-    m_commandFit->setEnabled(true);
-    if (m_fitHadFocus)
-        m_commandFit->setFocus();
-    m_progressFit->setValue(m_progressFit->maximum());
-    if (!report.Ok()) {
-        m_textFit->setText(QString::fromStdString(report.error));
-        ShowProblem(tr("No rules were fitted."), QString::fromStdString(report.error));
-        return;
-    }
-    m_textFit->setText(tr("Fitted: %1 on the frames learnt from, %2 on those kept out (device rules: %3, %4)")
-                           .arg(Percent(report.learnt.fitted), Percent(report.heldOut.fitted),
-                                Percent(report.learnt.device), Percent(report.heldOut.device)));
-    m_selectedBox = 0;
-    SetRules(report.rules);
 }

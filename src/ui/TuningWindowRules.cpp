@@ -30,6 +30,7 @@
 #include "QtPictureSurface.h"
 #include "RecordingModel.h"
 #include "RecordingScan.h"
+#include "RulesEditing.h"
 #include "RulesExport.h"
 #include "RulesFile.h"
 
@@ -104,26 +105,33 @@ void TuningWindow::ShowFrame(const FrameData& frame, const QString& typed)
                m_deviceResult.CogR);
     m_textDeviceReason->setText(FromStd(DescribeRejection(m_deviceResult)));
     RerunDetector();
-    ShowTuningWindowor();
+    ShowInspector();
     m_typed = typed;
     RefreshFrames();
     SelectListRow(typed);
 }
 
-// Every change of the rules goes through here: the plot, the box editor, the
-// detector's result, the saved state and the recording's scan follow.
-void TuningWindow::SetRules(const ColourRules& rules)
+// Every change of the rules is one step the person can undo.
+void TuningWindow::ChangeRules(const ColourRules& rules, const QString& what, int drag)
 {
-    m_rules = rules;
-    m_selectedBox = std::clamp(m_selectedBox, 0, static_cast<int>(m_rules.Boxes.size()) - 1);
-    m_plotUV->SetRules(m_rules);
+    m_editing->Change(rules, what, drag);
+}
+
+// The rules being edited changed, by a step, its undo or its redo: the plot,
+// the box editor, the detector's result, the saved state and the recording's
+// scan follow.
+void TuningWindow::Rules_Changed()
+{
+    const ColourRules& rules = Rules();
+    m_selectedBox = std::clamp(m_selectedBox, 0, static_cast<int>(rules.Boxes.size()) - 1);
+    m_plotUV->SetRules(rules);
     m_plotUV->SetSelectedBox(m_selectedBox);
     ShowBoxEditor();
     RerunDetector();
-    ShowTuningWindowor();
+    ShowInspector();
     ShowModified();
     // The verdicts shown stay until the rescan starts; the agreement, which
-    // no longer holds, goes at once.
+    // no longer holds, goes at once. The scan stopped ends on its own thread.
     m_rulesScan->Stop();
     m_textAgreement->clear();
     m_rescanDelay->start();
@@ -136,38 +144,40 @@ void TuningWindow::SelectBox(int box)
     ShowBoxEditor();
 }
 
-void TuningWindow::ChangeSelectedBox(const ColourBox& box)
+void TuningWindow::ChangeSelectedBox(const ColourBox& box, const QString& what, int drag)
 {
-    ColourRules rules = m_rules;
+    ColourRules rules = Rules();
     rules.Boxes[static_cast<std::size_t>(m_selectedBox)] = box;
-    SetRules(rules);
+    ChangeRules(rules, what, drag);
 }
 
 // The spin boxes never let a low bound pass the high one.
 void TuningWindow::ShowBoxEditor()
 {
-    const ColourBox& box = m_rules.Boxes[static_cast<std::size_t>(m_selectedBox)];
+    const ColourRules& rules = Rules();
+    const ColourBox& box = rules.Boxes[static_cast<std::size_t>(m_selectedBox)];
     const QSignalBlocker blockLow(m_textLumaLow);
     const QSignalBlocker blockHigh(m_textLumaHigh);
     m_textLumaLow->setRange(0, box.Luma.High);
     m_textLumaHigh->setRange(box.Luma.Low, 255);
     m_textLumaLow->setValue(box.Luma.Low);
     m_textLumaHigh->setValue(box.Luma.High);
-    m_labelBox->setText(tr("Box %1 of %2").arg(m_selectedBox + 1).arg(m_rules.Boxes.size()));
-    m_commandAddBox->setEnabled(m_rules.Boxes.size() < MaxColourBoxes);
-    m_commandRemoveBox->setEnabled(m_rules.Boxes.size() > 1);
+    m_labelBox->setText(tr("Box %1 of %2").arg(m_selectedBox + 1).arg(rules.Boxes.size()));
+    m_commandAddBox->setEnabled(rules.Boxes.size() < MaxColourBoxes);
+    m_commandRemoveBox->setEnabled(rules.Boxes.size() > 1);
 }
 
 // The detector on the frame with the rules being edited: marks on PictureCog,
 // counts on the two plots, the result and, when it is 0, 0, 0, the reason.
 void TuningWindow::RerunDetector()
 {
-    const std::string problem = RulesProblem(m_rules);
+    const ColourRules& rules = Rules();
+    const std::string problem = RulesProblem(rules);
     if (!problem.empty()) {
         m_textReason->setText(FromStd(problem));
         return;
     }
-    CountCog(m_frame, FrameWidth, FrameHeight, m_rules, ColourTables(m_rules), m_result);
+    CountCog(m_frame, FrameWidth, FrameHeight, rules, ColourTables(rules), m_result);
     SetPictureBits(*m_pictureCog, m_pixels);
     DrawCog(m_result, *m_pictureCog, *m_pictureSumX, *m_pictureSumY);
     m_pictureCog->Repaint();
@@ -190,19 +200,20 @@ void TuningWindow::ShowOverlays()
     overlays.showMatched = m_checkMatched->isChecked();
     overlays.showStored = m_checkStored->isChecked();
     overlays.showDetected = m_checkDetected->isChecked();
-    overlays.showRuns = m_checkRuns->isChecked();
+    // Without a busy run the runs hold no columns or rows worth drawing.
+    overlays.showRuns = m_checkRuns->isChecked() && m_result.Classified && m_result.Rejection != CogRejection::NoBusyRun;
     m_pictureZoom->SetOverlays(std::move(overlays));
 }
 
 // The clicked pixel, kept until the next click, else the one under the pointer.
-void TuningWindow::ShowTuningWindowor()
+void TuningWindow::ShowInspector()
 {
     const std::optional<QPoint> pixel = m_keptPixel ? m_keptPixel : m_hoveredPixel;
     if (!pixel) {
         m_textInspector->setPlainText(tr("Point at a pixel, or click one to keep it."));
         return;
     }
-    QStringList lines = DescribePixel(m_frame, m_rules, *pixel);
+    QStringList lines = DescribePixel(m_frame, Rules(), *pixel);
     if (m_keptPixel)
         lines.front() += tr(" (kept)");
     m_textInspector->setPlainText(lines.join(QLatin1Char('\n')));
@@ -210,11 +221,11 @@ void TuningWindow::ShowTuningWindowor()
 
 void TuningWindow::ShowModified()
 {
-    const bool modified = m_rules != m_savedRules;
-    const QString name = m_rulesFile.isEmpty() ? tr("device rules") : QFileInfo(m_rulesFile).fileName();
+    const bool modified = m_editing->Modified();
+    const QString name = m_editing->SavedName();
     setWindowTitle(tr("Inspect and tune - %1[*]").arg(name));
     setWindowModified(modified);
-    m_labelModified->setText(modified ? tr("Changed since %1").arg(m_rulesFile.isEmpty() ? name : tr("last saved"))
+    m_labelModified->setText(modified ? tr("Changed since %1").arg(m_editing->File().isEmpty() ? name : tr("last saved"))
                                       : tr("Same as %1").arg(name));
 }
 
@@ -222,13 +233,13 @@ void TuningWindow::PictureZoom_PixelHovered(QPoint pixel)
 {
     m_hoveredPixel = pixel;
     if (!m_keptPixel)
-        ShowTuningWindowor();
+        ShowInspector();
 }
 
 void TuningWindow::PictureZoom_PixelClicked(QPoint pixel)
 {
     m_keptPixel = pixel;
-    ShowTuningWindowor();
+    ShowInspector();
 }
 
 // A new box from the pixels of the rectangle, selected and shown at once.
@@ -238,50 +249,54 @@ void TuningWindow::PictureZoom_RectanglePicked(QRect pixels)
         BoxFromPixels(m_frame, PixelRectangle{pixels.x(), pixels.y(), pixels.width(), pixels.height()});
     if (!box)
         return;
-    ColourRules rules = m_rules;
+    ColourRules rules = Rules();
     if (rules.Boxes.size() >= MaxColourBoxes) {
         ShowProblem(tr("No box was added."), tr("The rules hold %1 boxes, the most they can.").arg(MaxColourBoxes));
         return;
     }
     rules.Boxes.push_back(*box);
     m_selectedBox = static_cast<int>(rules.Boxes.size()) - 1;
-    SetRules(rules);
+    ChangeRules(rules, tr("Pick a box"));
 }
 
 void TuningWindow::PlotUV_BoxChanged(int box, const ColourBox& changed)
 {
     m_selectedBox = box;
-    ChangeSelectedBox(changed);
+    ChangeSelectedBox(changed, tr("Drag box %1").arg(box + 1), m_drag);
 }
 
 void TuningWindow::TextLuma_ValueChanged()
 {
-    ColourBox box = m_rules.Boxes[static_cast<std::size_t>(m_selectedBox)];
+    ColourBox box = Rules().Boxes[static_cast<std::size_t>(m_selectedBox)];
     box.Luma = {static_cast<std::uint8_t>(m_textLumaLow->value()), static_cast<std::uint8_t>(m_textLumaHigh->value())};
-    ChangeSelectedBox(box);
+    ChangeSelectedBox(box, tr("Luma of box %1").arg(m_selectedBox + 1));
 }
 
 // A new box covering every value, to be narrowed on the plot.
 void TuningWindow::CommandAddBox_Click()
 {
-    ColourRules rules = m_rules;
+    ColourRules rules = Rules();
     rules.Boxes.push_back(ColourBox{});
     m_selectedBox = static_cast<int>(rules.Boxes.size()) - 1;
-    SetRules(rules);
+    ChangeRules(rules, tr("Add box"));
 }
 
 void TuningWindow::CommandRemoveBox_Click()
 {
-    if (m_rules.Boxes.size() <= 1)
+    if (Rules().Boxes.size() <= 1)
         return;
-    ColourRules rules = m_rules;
+    ColourRules rules = Rules();
     rules.Boxes.erase(rules.Boxes.begin() + m_selectedBox);
-    SetRules(rules);
+    ChangeRules(rules, tr("Remove box %1").arg(m_selectedBox + 1));
 }
 
+// Going back to the device's rules is a step like any other; the edits it
+// replaces go only when the person agrees.
 void TuningWindow::CommandResetRules_Click()
 {
-    SetRules(DeviceColourRules());
+    if (!EditsMayGo())
+        return;
+    ChangeRules(DeviceColourRules(), tr("Device rules"));
 }
 
 // The file dialogs are Qt's own, opened without blocking, so the window and
@@ -302,14 +317,17 @@ QFileDialog* RulesDialog(QWidget* parent, const char* name, const QString& capti
 
 }  // namespace
 
-// The folder of the rules file last opened or saved, else the working folder.
+// The folder of the rules file last opened or saved, in this run or an
+// earlier one, else the working folder.
 QString TuningWindow::DialogFolder() const
 {
-    return m_rulesFile.isEmpty() ? QDir::currentPath() : QFileInfo(m_rulesFile).absolutePath();
+    return m_lastRulesFile.isEmpty() ? QDir::currentPath() : QFileInfo(m_lastRulesFile).absolutePath();
 }
 
 void TuningWindow::CommandOpenRules_Click()
 {
+    if (!EditsMayGo())
+        return;
     QFileDialog* dialog = RulesDialog(this, "DialogOpenRules", tr("Open rules"), false,
                                       tr("Rules files (*.json);;All files (*)"), DialogFolder());
     connect(dialog, &QFileDialog::fileSelected, this, &TuningWindow::OpenRulesFile);
@@ -343,28 +361,29 @@ void TuningWindow::OpenRulesFile(const QString& path)
         ShowProblem(tr("The rules file could not be opened."), FromStd(read.Error));
         return;
     }
-    m_rulesFile = path;
-    m_savedRules = *read.Rules;
+    m_lastRulesFile = path;
     m_selectedBox = 0;
-    SetRules(*read.Rules);
+    m_editing->Open(*read.Rules, path);
 }
 
-void TuningWindow::SaveRulesFile(const QString& path)
+bool TuningWindow::SaveRulesFile(const QString& path)
 {
-    const FileWriteResult written = SaveFile(ToStd(path), TextBytes(RulesJson(m_rules)));
+    const FileWriteResult written = SaveFile(ToStd(path), TextBytes(RulesJson(Rules())));
     if (!written.ok) {
         ShowProblem(tr("The rules could not be saved."), FromStd(written.error));
-        return;
+        return false;
     }
-    m_rulesFile = path;
-    m_savedRules = m_rules;
-    ShowModified();
+    m_lastRulesFile = path;
+    m_editing->Saved(path);
+    return true;
 }
 
+// The header names what it holds: the file, the device's rules, or rules
+// edited since either.
 void TuningWindow::ExportHeader(const QString& path)
 {
-    const std::string rulesName = m_rulesFile.isEmpty() ? "device rules" : ToStd(QFileInfo(m_rulesFile).fileName());
-    const FileWriteResult written = SaveFile(ToStd(path), TextBytes(RulesCHeader(m_rules, rulesName)));
+    const std::string rulesName = ToStd(m_editing->Name());
+    const FileWriteResult written = SaveFile(ToStd(path), TextBytes(RulesCHeader(Rules(), rulesName)));
     if (!written.ok)
         ShowProblem(tr("The C header could not be written."), FromStd(written.error));
 }
@@ -378,4 +397,43 @@ void TuningWindow::ShowProblem(const QString& text, const QString& reason)
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
     box->open();
+}
+
+// Save, Discard or Cancel, the standard buttons, while the rules differ from
+// those last saved. The box runs its own event loop, so the background work
+// and the window's painting go on while it waits for the answer.
+bool TuningWindow::EditsMayGo()
+{
+    if (!m_editing->Modified())
+        return true;
+    QMessageBox box(QMessageBox::Question, windowTitle(), tr("The rules were changed since %1.").arg(m_editing->SavedName()),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    box.setObjectName(QStringLiteral("UnsavedRules"));
+    box.setInformativeText(tr("Save them first?"));
+    box.setDefaultButton(QMessageBox::Save);
+    switch (box.exec()) {
+        case QMessageBox::Save:
+            return SaveBeforeTheyGo();
+        case QMessageBox::Discard:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Into the file last opened or saved, else one the person names; a save that
+// fails or is cancelled keeps the edits.
+bool TuningWindow::SaveBeforeTheyGo()
+{
+    if (!m_editing->File().isEmpty())
+        return SaveRulesFile(m_editing->File());
+    QFileDialog* dialog = RulesDialog(this, "DialogSaveRules", tr("Save rules"), true,
+                                      tr("Rules files (*.json);;All files (*)"), DialogFolder());
+    dialog->setDefaultSuffix(QStringLiteral("json"));
+    QString chosen;
+    connect(dialog, &QFileDialog::fileSelected, this, [&chosen](const QString& path) { chosen = path; });
+    // The dialog deletes itself as exec returns.
+    if (dialog->exec() != QDialog::Accepted || chosen.isEmpty())
+        return false;
+    return SaveRulesFile(chosen);
 }

@@ -5,11 +5,13 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +26,25 @@
 
 // Background work (the recording's scans, the fit) is given this long.
 inline constexpr int BackgroundTimeoutMs = 20000;
+// The window laid out as on a common laptop screen.
+inline constexpr QSize LaptopScreen(1366, 768);
+
+// Answers the next "Save / Discard / Cancel" question of `window` with
+// `answer`, once the box is open and waiting.
+inline void AnswerUnsavedRules(QWidget* window, QMessageBox::StandardButton answer)
+{
+    auto* poll = new QTimer(window);
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, window, [window, answer, poll] {
+        auto* box = window->findChild<QMessageBox*>(QStringLiteral("UnsavedRules"));
+        if (!box || !box->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        box->button(answer)->click();
+    });
+    poll->start();
+}
 
 // A lit blob over rows 30..39 and columns 20..31; the detector finds 25, 34, 5.
 inline FrameData LitBlobFrame(Circle stored = {25, 34, 5})
@@ -45,8 +66,10 @@ protected:
     }
     ~TuningWindowTest() override
     {
-        if (m_inspect)
-            m_inspect->close();
+        if (m_tuning && m_tuning->isWindowModified())
+            AnswerUnsavedRules(m_tuning, QMessageBox::Discard);
+        if (m_tuning)
+            m_tuning->close();
         QDir::setCurrent(m_previousFolder);
     }
 
@@ -61,23 +84,26 @@ protected:
         QTest::mouseClick(m_form.findChild<QPushButton*>(QStringLiteral("CommandLoad")), Qt::LeftButton);
     }
 
-    TuningWindow* OpenInspect()
+    TuningWindow* OpenTuning()
     {
+        m_form.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&m_form));
         QTest::keyClick(&m_form, Qt::Key_F2);
         for (QWidget* window : QApplication::topLevelWidgets())
-            if (auto* inspect = qobject_cast<TuningWindow*>(window); inspect && inspect->isVisible())
-                m_inspect = inspect;
-        EXPECT_NE(m_inspect, nullptr);
-        if (m_inspect) {
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(m_inspect));
+            if (auto* tuning = qobject_cast<TuningWindow*>(window); tuning && tuning->isVisible())
+                m_tuning = tuning;
+        EXPECT_NE(m_tuning, nullptr);
+        if (m_tuning) {
+            m_tuning->resize(LaptopScreen);
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(m_tuning));
         }
-        return m_inspect;
+        return m_tuning;
     }
 
     template <typename Control>
     Control* Find(const char* name)
     {
-        auto* control = m_inspect->findChild<Control*>(QString::fromLatin1(name));
+        auto* control = m_tuning->findChild<Control*>(QString::fromLatin1(name));
         EXPECT_NE(control, nullptr) << name;
         return control;
     }
@@ -113,5 +139,5 @@ protected:
     testframes::TempDir m_folder;
     QString m_previousFolder;
     FormMain m_form;
-    TuningWindow* m_inspect = nullptr;
+    TuningWindow* m_tuning = nullptr;
 };

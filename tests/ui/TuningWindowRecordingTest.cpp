@@ -1,4 +1,5 @@
 #include <QAbstractItemModel>
+#include <QMessageBox>
 #include <QTableView>
 
 #include "CogResult.h"
@@ -18,7 +19,7 @@ protected:
         SetStoredCircle(missed, {40, 40, 6});
         WriteFrame(4, missed);
         Load(1);
-        OpenInspect();
+        OpenTuning();
         m_list = Find<QTableView>("ListRecording");
     }
 
@@ -57,8 +58,8 @@ TEST_F(TuningWindowRecordingTest, RulesChangeRescansBesideTheDeviceAgreement)
 {
     ASSERT_TRUE(WaitForScans());
     auto* plot = Find<PlotUV>("PlotUV");
-    const QPoint edge(PlotUV::HighCorner(103, 0).x(), PlotUV::HighCorner(0, 110).y());
-    Drag(plot, edge, QPoint(PlotUV::HighCorner(75, 0).x(), edge.y()));
+    const QPoint edge(plot->HighCorner(103, 0).x(), plot->HighCorner(0, 110).y());
+    Drag(plot, edge, QPoint(plot->HighCorner(75, 0).x(), edge.y()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Text("TextAgreement") == QStringLiteral("25.0 % (1 of 4 frames)"); },
                                 BackgroundTimeoutMs))
         << Text("TextAgreement").toStdString();
@@ -87,33 +88,130 @@ TEST_F(TuningWindowRecordingTest, SelectingAFrameLoadsItInBothWindows)
     EXPECT_EQ(m_list->currentIndex().row(), 3);
 }
 
-// A target of a colour neither device rule holds: the fit learns it.
-TEST_F(TuningWindowTest, FitPutsRulesThatFindTheTargetOnThePlot)
+// Hiding the current row moves the list's current row elsewhere: only the
+// person's choice loads a frame, so the frame shown stays.
+TEST_F(TuningWindowRecordingTest, DisagreementsOnlyLoadsNoFrame)
 {
-    constexpr testframes::Group Target{150, 120, 150};
-    const ColourRules truth{{ColourBox{{100, 255}, {140, 160}, {140, 160}}}};
-    for (int number = 1; number <= 10; ++number) {
-        const int top = 5 + 5 * (number % 6);
-        const int group = 4 + 3 * number;
-        FrameData frame = testframes::FrameWithGroups(top, top + 9, group, group + 5, Target);
-        const CogResult found = CountCog(frame, FrameWidth, FrameHeight, truth);
-        ASSERT_TRUE(found.Found());
-        SetStoredCircle(frame, {found.CogX, found.CogY, found.CogR});
-        WriteFrame(number, frame);
+    ASSERT_TRUE(WaitForScans());
+    ASSERT_EQ(m_list->currentIndex().row(), 0);
+    Find<QCheckBox>("CheckDisagreements")->setChecked(true);
+    EXPECT_EQ(MainText("TextFileName")->text(), QStringLiteral("1"));
+    EXPECT_EQ(Text("TextCircleX"), QStringLiteral("25"));
+    ClickRow(1);
+    EXPECT_EQ(MainText("TextFileName")->text(), QStringLiteral("4"));
+    Find<QCheckBox>("CheckDisagreements")->setChecked(false);
+    EXPECT_EQ(MainText("TextFileName")->text(), QStringLiteral("4"));
+    EXPECT_EQ(Text("TextCircleX"), QStringLiteral("40"));
+}
+
+// The number typed but not loaded is not the frame shown.
+TEST_F(TuningWindowTest, ListHighlightsTheFrameShown)
+{
+    for (int number = 1; number <= 3; ++number)
+        WriteFrame(number, LitBlobFrame());
+    Load(2);
+    MainText("TextFileName")->setText(QStringLiteral("3"));
+    ASSERT_TRUE(OpenTuning());
+    auto* list = Find<QTableView>("ListRecording");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->model()->rowCount() == 3; }, BackgroundTimeoutMs));
+    EXPECT_EQ(list->currentIndex().row(), 1);
+    EXPECT_EQ(MainText("TextFileName")->text(), QStringLiteral("3"));
+}
+
+// A target of a colour neither device rule holds: the fit learns it, and
+// proposes it beside the rules being edited, which stay until it is applied.
+class TuningWindowFitTest : public TuningWindowTest {
+protected:
+    TuningWindowFitTest()
+    {
+        constexpr testframes::Group Target{150, 120, 150};
+        const ColourRules truth{{ColourBox{{100, 255}, {140, 160}, {140, 160}}}};
+        for (int number = 1; number <= 10; ++number) {
+            const int top = 5 + 5 * (number % 6);
+            const int group = 4 + 3 * number;
+            FrameData frame = testframes::FrameWithGroups(top, top + 9, group, group + 5, Target);
+            const CogResult found = CountCog(frame, FrameWidth, FrameHeight, truth);
+            EXPECT_TRUE(found.Found());
+            SetStoredCircle(frame, {found.CogX, found.CogY, found.CogR});
+            WriteFrame(number, frame);
+        }
+        Load(1);
+        OpenTuning();
     }
-    Load(1);
-    ASSERT_TRUE(OpenInspect());
+
+    bool Fit()
+    {
+        Click("CommandFit");
+        return QTest::qWaitFor([&] { return Find<QPushButton>("CommandFit")->isEnabled(); }, BackgroundTimeoutMs);
+    }
+};
+
+TEST_F(TuningWindowFitTest, FitIsAProposalAppliedAsOneStep)
+{
     ASSERT_EQ(Text("TextDeviceCogR"), QStringLiteral("0"));
     ASSERT_TRUE(WaitForText("TextDeviceAgreement"));
     EXPECT_TRUE(Text("TextDeviceAgreement").startsWith(QStringLiteral("0.0 %")));
+    auto* plot = Find<PlotUV>("PlotUV");
 
-    Click("CommandFit");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Find<QPushButton>("CommandFit")->isEnabled(); }, BackgroundTimeoutMs));
+    ASSERT_TRUE(Fit());
     EXPECT_TRUE(Text("TextFit").startsWith(QStringLiteral("Fitted"))) << Text("TextFit").toStdString();
+    EXPECT_EQ(m_tuning->Rules(), DeviceColourRules());
+    EXPECT_EQ(Text("TextCogR"), QStringLiteral("0"));
+    ASSERT_TRUE(plot->Proposal().has_value());
+    EXPECT_TRUE(Text("TextProposalAgreement").startsWith(QStringLiteral("100.0 % (10 of 10 frames)")))
+        << Text("TextProposalAgreement").toStdString();
+    EXPECT_FALSE(m_tuning->isWindowModified());
+
+    Click("CommandApplyFit");
+    EXPECT_FALSE(plot->Proposal().has_value());
+    EXPECT_FALSE(Find<QPushButton>("CommandApplyFit")->isEnabled());
+    EXPECT_NE(m_tuning->Rules(), DeviceColourRules());
     EXPECT_NE(Text("TextCogR"), QStringLiteral("0"));
     EXPECT_EQ(Text("TextCogX"), Text("TextCircleX"));
     ASSERT_TRUE(WaitForText("TextAgreement"));
     EXPECT_TRUE(Text("TextAgreement").startsWith(QStringLiteral("100.0 %"))) << Text("TextAgreement").toStdString();
+
+    QTest::keyClick(m_tuning, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(m_tuning->Rules(), DeviceColourRules());
+}
+
+TEST_F(TuningWindowFitTest, DiscardedProposalLeavesTheEditsAsTheyWere)
+{
+    Click("CommandAddBox");
+    const ColourRules edited = m_tuning->Rules();
+    ASSERT_TRUE(Fit());
+    ASSERT_TRUE(Find<PlotUV>("PlotUV")->Proposal().has_value());
+    Click("CommandDiscardFit");
+    EXPECT_FALSE(Find<PlotUV>("PlotUV")->Proposal().has_value());
+    EXPECT_TRUE(Text("TextProposalAgreement").isEmpty());
+    EXPECT_EQ(m_tuning->Rules(), edited);
+}
+
+// Cancel ends the fit at once; what the stopped fit would have found never arrives.
+TEST_F(TuningWindowFitTest, CancelledFitProposesNothing)
+{
+    EXPECT_FALSE(Find<QPushButton>("CommandCancelFit")->isEnabled());
+    Click("CommandFit");
+    EXPECT_TRUE(Find<QPushButton>("CommandCancelFit")->isEnabled());
+    Click("CommandCancelFit");
+    EXPECT_TRUE(Find<QPushButton>("CommandFit")->isEnabled());
+    EXPECT_FALSE(Find<QPushButton>("CommandCancelFit")->isEnabled());
+    EXPECT_EQ(Text("TextFit"), QStringLiteral("Fit cancelled"));
+    QTest::qWait(500);
+    EXPECT_FALSE(Find<PlotUV>("PlotUV")->Proposal().has_value());
+    EXPECT_EQ(Text("TextFit"), QStringLiteral("Fit cancelled"));
+}
+
+// A folder without frames: the fit's own problem box, not the rules file's.
+TEST_F(TuningWindowTest, FitWithoutFramesIsReportedAsAFitProblem)
+{
+    ASSERT_TRUE(OpenTuning());
+    Click("CommandFit");
+    auto* box = m_tuning->findChild<QMessageBox*>(QStringLiteral("FitProblem"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(m_tuning->findChild<QMessageBox*>(QStringLiteral("RulesProblem")), nullptr);
+    box->close();
 }
 
 }  // namespace

@@ -10,10 +10,10 @@
 namespace {
 
 // Overlays off, so the large view shows the frame's own colours.
-void HideOverlays(QWidget* inspect)
+void HideOverlays(QWidget* tuning)
 {
     for (const char* name : {"CheckMatched", "CheckStored", "CheckDetected", "CheckRuns"})
-        inspect->findChild<QCheckBox*>(QString::fromLatin1(name))->setChecked(false);
+        tuning->findChild<QCheckBox*>(QString::fromLatin1(name))->setChecked(false);
 }
 
 QColor ShownColour(const FrameData& frame, int x, int y)
@@ -41,12 +41,12 @@ TEST_F(TuningWindowTest, OpensFromF2AndTheContextMenusAndFollowsEveryLoad)
     WriteFrame(1, LitBlobFrame());
     WriteFrame(2, FrameData{});
     Load(1);
-    ASSERT_TRUE(OpenInspect());
-    EXPECT_EQ(m_inspect->accessibleName(), QStringLiteral("TuningWindow"));
+    ASSERT_TRUE(OpenTuning());
+    EXPECT_EQ(m_tuning->accessibleName(), QStringLiteral("TuningWindow"));
     static const QRegularExpression convention(
         QStringLiteral("^(Picture|Plot|Text|Command|Label|List|Check|Progress)"));
     int named = 0;
-    for (const QWidget* control : m_inspect->findChildren<QWidget*>()) {
+    for (const QWidget* control : m_tuning->findChildren<QWidget*>()) {
         if (!convention.match(control->objectName()).hasMatch())
             continue;
         ++named;
@@ -67,7 +67,7 @@ TEST_F(TuningWindowTest, OpensFromF2AndTheContextMenusAndFollowsEveryLoad)
 
 TEST_F(TuningWindowTest, LargeViewZoomsByWheelAndKeysWithinItsRange)
 {
-    ASSERT_TRUE(OpenInspect());
+    ASSERT_TRUE(OpenTuning());
     auto* zoom = Find<PictureZoom>("PictureZoom");
     const int start = zoom->Zoom();
     Wheel(zoom, 2);
@@ -91,8 +91,8 @@ TEST_F(TuningWindowTest, LargeViewIsNearestNeighbourWithAGridFromSixTimes)
     const FrameData frame = testframes::CountingFrame();
     WriteFrame(1, frame);
     Load(1);
-    ASSERT_TRUE(OpenInspect());
-    HideOverlays(m_inspect);
+    ASSERT_TRUE(OpenTuning());
+    HideOverlays(m_tuning);
     auto* zoom = Find<PictureZoom>("PictureZoom");
     zoom->SetZoom(5);
     QImage shown = zoom->grab().toImage();
@@ -111,8 +111,8 @@ TEST_F(TuningWindowTest, OverlaysShowTheMatchesAndSwitchOff)
 {
     WriteFrame(1, LitBlobFrame());
     Load(1);
-    ASSERT_TRUE(OpenInspect());
-    HideOverlays(m_inspect);
+    ASSERT_TRUE(OpenTuning());
+    HideOverlays(m_tuning);
     auto* zoom = Find<PictureZoom>("PictureZoom");
     const QPoint inBlob(25 * zoom->Zoom() + 2, 34 * zoom->Zoom() + 2);
     const QColor plain = zoom->grab().toImage().pixelColor(inBlob);
@@ -124,13 +124,26 @@ TEST_F(TuningWindowTest, OverlaysShowTheMatchesAndSwitchOff)
     EXPECT_EQ(zoom->Overlays().columns.end, 30);
 }
 
+// An empty frame has no busy run: the runs' check draws nothing.
+TEST_F(TuningWindowTest, NoBusyRunOverlayWithoutARun)
+{
+    WriteFrame(1, FrameData{});
+    Load(1);
+    ASSERT_TRUE(OpenTuning());
+    HideOverlays(m_tuning);
+    auto* zoom = Find<PictureZoom>("PictureZoom");
+    const QImage plain = zoom->grab().toImage();
+    Find<QCheckBox>("CheckRuns")->setChecked(true);
+    EXPECT_EQ(zoom->grab().toImage(), plain);
+}
+
 // Pixel 21 is odd: its luma is read from pixel 20; U and V lie in the blob's
 // bytes, so box 1 holds it. Pixel 0 matches nothing.
 TEST_F(TuningWindowTest, InspectorNamesBytesOffsetsBorrowedLumaAndBoxes)
 {
     WriteFrame(1, LitBlobFrame());
     Load(1);
-    ASSERT_TRUE(OpenInspect());
+    ASSERT_TRUE(OpenTuning());
     auto* zoom = Find<PictureZoom>("PictureZoom");
     const int scale = zoom->Zoom();
     Hover(zoom, QPoint(21 * scale + 1, 30 * scale + 1));

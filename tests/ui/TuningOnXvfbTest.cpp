@@ -38,11 +38,11 @@ namespace {
 using namespace xvfb;
 
 const QString ScreenSize = QStringLiteral("1920x1200x24");
-const QString InspectCaption = QStringLiteral("Inspect and tune");
+const QString TuningCaption = QStringLiteral("Inspect and tune");
 constexpr auto BackgroundTimeout = 60s;
 // The plot's empty background, where the dark square starts.
 const QColor PlotBackground(24, 24, 24);
-constexpr int InspectTop = 300;  // below the main window, on the screen
+constexpr int TuningTop = 300;  // below the main window, on the screen
 
 // Where the window's controls lie, in window pixels.
 using ControlPlaces = std::map<std::string, QRect>;
@@ -150,9 +150,9 @@ bool Blank(const QImage& field)
 
 // The viewer on its own X server, started in `folder`, with "Inspect and tune"
 // opened by F2 after a Load; `places` are its controls' places on the screen.
-class InspectOnXvfb {
+class TuningOnXvfb {
 public:
-    explicit InspectOnXvfb(const testframes::TempDir& folder) : m_server(ScreenSize)
+    explicit TuningOnXvfb(const testframes::TempDir& folder) : m_server(ScreenSize)
     {
         m_places = OffscreenPlaces(m_size);
         if (Display().isEmpty())
@@ -164,9 +164,9 @@ public:
             return;
         m_main = FindWindow(Display(), QString::fromUtf8(FormMainCaption.data()), m_viewer);
     }
-    ~InspectOnXvfb() { Stop(m_viewer); }
-    InspectOnXvfb(const InspectOnXvfb&) = delete;
-    InspectOnXvfb& operator=(const InspectOnXvfb&) = delete;
+    ~TuningOnXvfb() { Stop(m_viewer); }
+    TuningOnXvfb(const TuningOnXvfb&) = delete;
+    TuningOnXvfb& operator=(const TuningOnXvfb&) = delete;
 
     const QString& Display() const { return m_server.Display(); }
     bool MainShown() const { return !m_main.isEmpty(); }
@@ -181,18 +181,18 @@ public:
     }
 
     // Presses F2 in the main window and finds the window it opens.
-    bool OpenInspect()
+    bool OpenTuning()
     {
         EXPECT_TRUE(Xdotool(Display(), {"windowfocus", "--sync", m_main}).ok);
         EXPECT_TRUE(Xdotool(Display(), {"key", "F2"}).ok);
-        m_inspect = FindWindow(Display(), InspectCaption, m_viewer);
-        if (m_inspect.isEmpty())
+        m_tuning = FindWindow(Display(), TuningCaption, m_viewer);
+        if (m_tuning.isEmpty())
             return false;
         // With no window manager both windows open at the top left; this one
         // moves below the main window, so that clicks there reach it.
-        EXPECT_TRUE(Xdotool(Display(), {"windowmove", "--sync", m_inspect, "0", QString::number(InspectTop)}).ok);
+        EXPECT_TRUE(Xdotool(Display(), {"windowmove", "--sync", m_tuning, "0", QString::number(TuningTop)}).ok);
         // The same size as the window laid out here, and the plot where it lies there.
-        const ClientRun geometry = Xdotool(Display(), {"getwindowgeometry", "--shell", m_inspect});
+        const ClientRun geometry = Xdotool(Display(), {"getwindowgeometry", "--shell", m_tuning});
         const QString text = QString::fromLatin1(geometry.output);
         EXPECT_TRUE(text.contains(QStringLiteral("WIDTH=%1\n").arg(m_size.width()))) << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("HEIGHT=%1\n").arg(m_size.height()))) << text.toStdString();
@@ -202,21 +202,21 @@ public:
         return plot.has_value();
     }
 
-    QImage Shown() const { return Grab(Display(), m_inspect, m_size); }
+    QImage Shown() const { return Grab(Display(), m_tuning, m_size); }
     QRect Place(const std::string& name) const { return m_places.at(name); }
 
-    // A left-button drag on the inspect window, in steps, through the X server.
+    // A left-button drag on the tuning window, in steps, through the X server.
     void Drag(QPoint from, QPoint to)
     {
         constexpr int Steps = 6;
-        EXPECT_TRUE(MoveTo(m_inspect, from));
+        EXPECT_TRUE(MoveTo(m_tuning, from));
         EXPECT_TRUE(Xdotool(Display(), {"mousedown", "1"}).ok);
         for (int step = 1; step <= Steps; ++step)
-            EXPECT_TRUE(MoveTo(m_inspect, from + (to - from) * step / Steps));
+            EXPECT_TRUE(MoveTo(m_tuning, from + (to - from) * step / Steps));
         EXPECT_TRUE(Xdotool(Display(), {"mouseup", "1"}).ok);
     }
 
-    void ClickInspect(QPoint at) { EXPECT_TRUE(MoveTo(m_inspect, at) && Xdotool(Display(), {"click", "1"}).ok); }
+    void ClickTuning(QPoint at) { EXPECT_TRUE(MoveTo(m_tuning, at) && Xdotool(Display(), {"click", "1"}).ok); }
 
     // Exit in the main window ends the program, "Inspect and tune" included.
     bool Exit()
@@ -238,7 +238,7 @@ private:
     QSize m_size;
     ControlPlaces m_places;
     QString m_main;
-    QString m_inspect;
+    QString m_tuning;
 };
 
 bool ToolsPresent()
@@ -249,7 +249,7 @@ bool ToolsPresent()
     return true;
 }
 
-TEST(InspectOnXvfb, DraggingABoxEdgeChangesTheLiveResultAndTheAgreement)
+TEST(TuningOnXvfb, DraggingABoxEdgeChangesTheLiveResultAndTheAgreement)
 {
     ASSERT_TRUE(ToolsPresent()) << "Xvfb, xdotool and import come with the test packages";
     const testframes::TempDir folder;
@@ -264,10 +264,10 @@ TEST(InspectOnXvfb, DraggingABoxEdgeChangesTheLiveResultAndTheAgreement)
     folder.Write("kalun003.bin", testframes::Bytes(elsewhere));
     folder.Write("kalun004.bin", testframes::Bytes(missed));
 
-    InspectOnXvfb viewer(folder);
+    TuningOnXvfb viewer(folder);
     ASSERT_TRUE(viewer.MainShown()) << "kalun-cog showed no window";
     viewer.ClickMain("CommandLoad");
-    ASSERT_TRUE(viewer.OpenInspect()) << "F2 opened no window";
+    ASSERT_TRUE(viewer.OpenTuning()) << "F2 opened no window";
     const QRect pictureCog = viewer.Place("PictureCog");
     const auto agreement = [&] { return FieldText(viewer.Shown(), viewer.Place("TextAgreement")); };
     ASSERT_TRUE(WaitFor([&] {
@@ -301,7 +301,7 @@ TEST(InspectOnXvfb, DraggingABoxEdgeChangesTheLiveResultAndTheAgreement)
 
 // Synthetic balls of a colour the device rules never take, with decoys: the
 // window before and after Fit. With KALUN_SCREENSHOT_DIR set, both are saved there.
-TEST(InspectOnXvfb, FitFindsATargetTheDeviceRulesMiss)
+TEST(TuningOnXvfb, FitFindsATargetTheDeviceRulesMiss)
 {
     ASSERT_TRUE(ToolsPresent()) << "Xvfb, xdotool and import come with the test packages";
     const testframes::TempDir folder;
@@ -317,10 +317,10 @@ TEST(InspectOnXvfb, FitFindsATargetTheDeviceRulesMiss)
     const FrameData first = MakeScene(Seed, 1, options).frame;
     ASSERT_FALSE(CountCog(first, FrameWidth, FrameHeight, DeviceColourRules()).Found());
 
-    InspectOnXvfb viewer(folder);
+    TuningOnXvfb viewer(folder);
     ASSERT_TRUE(viewer.MainShown()) << "kalun-cog showed no window";
     viewer.ClickMain("CommandLoad");
-    ASSERT_TRUE(viewer.OpenInspect()) << "F2 opened no window";
+    ASSERT_TRUE(viewer.OpenTuning()) << "F2 opened no window";
     const auto field = [&](const char* name) { return FieldText(viewer.Shown(), viewer.Place(name)); };
     ASSERT_TRUE(WaitFor([&] { return !Blank(field("TextAgreement")) && !Blank(field("TextDeviceAgreement")); },
                         BackgroundTimeout));
@@ -328,7 +328,7 @@ TEST(InspectOnXvfb, FitFindsATargetTheDeviceRulesMiss)
     const QRect pictureCog = viewer.Place("PictureCog");
     EXPECT_EQ(PictureIn(before, pictureCog), ExpectedCog(first, DeviceColourRules()));
 
-    viewer.ClickInspect(viewer.Place("CommandFit").center());
+    viewer.ClickTuning(viewer.Place("CommandFit").center());
     const std::vector<PixelQuad> unmarked = PictureIn(before, pictureCog);
     EXPECT_TRUE(WaitFor([&] { return PictureIn(viewer.Shown(), pictureCog) != unmarked; }, BackgroundTimeout))
         << "the fitted rules found nothing in the frame";
@@ -340,8 +340,8 @@ TEST(InspectOnXvfb, FitFindsATargetTheDeviceRulesMiss)
         BackgroundTimeout));
     const QImage after = viewer.Shown();
     if (const QByteArray folderForShots = qgetenv("KALUN_SCREENSHOT_DIR"); !folderForShots.isEmpty()) {
-        before.save(QString::fromLocal8Bit(folderForShots) + QStringLiteral("/inspect-before-fit.png"));
-        after.save(QString::fromLocal8Bit(folderForShots) + QStringLiteral("/inspect-after-fit.png"));
+        before.save(QString::fromLocal8Bit(folderForShots) + QStringLiteral("/tuning-before-fit.png"));
+        after.save(QString::fromLocal8Bit(folderForShots) + QStringLiteral("/tuning-after-fit.png"));
     }
     EXPECT_TRUE(viewer.Exit()) << "Exit did not end the program";
 }

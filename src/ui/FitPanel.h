@@ -1,0 +1,60 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include <QWidget>
+
+#include "FitRules.h"
+
+class BackgroundTask;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+
+// Fits rules to the recording in the background, with progress over every
+// pass and a Cancel. A finished fit is only a proposal: its boxes and its
+// agreement are shown beside the rules being edited, and the person applies
+// or discards it; nothing the person edited is replaced unasked.
+class FitPanel : public QWidget {
+    Q_OBJECT
+
+public:
+    using FramesToFit = std::function<std::vector<FrameSource>()>;
+
+    explicit FitPanel(FramesToFit frames, QWidget* parent = nullptr);
+    ~FitPanel() override;
+
+    // The fitted rules waiting for the person's answer.
+    const std::optional<ColourRules>& Proposal() const { return m_proposal; }
+
+signals:
+    // A proposal came or went.
+    void ProposalChanged(const std::optional<ColourRules>& proposal);
+    // The person applied the proposal.
+    void ProposalApplied(const ColourRules& rules);
+
+private:
+    void CommandFit_Click();
+    void CommandCancelFit_Click();
+    void CommandApplyFit_Click();
+    void CommandDiscardFit_Click();
+    void ShowProgress(std::size_t done, std::size_t total);
+    void ShowFit(const FitReport& report);
+    void SetProposal(std::optional<ColourRules> proposal);
+    void EndRunning();
+    void ShowProblem(const QString& text, const QString& reason);
+
+    FramesToFit m_frames;
+    std::optional<ColourRules> m_proposal;
+    bool m_fitHadFocus = false;  // CommandFit had the focus when the fit started
+    BackgroundTask* m_task = nullptr;
+    QPushButton* m_commandFit = nullptr;
+    QPushButton* m_commandCancelFit = nullptr;
+    QProgressBar* m_progressFit = nullptr;
+    QLineEdit* m_textFit = nullptr;
+    QLineEdit* m_textProposalAgreement = nullptr;
+    QPushButton* m_commandApplyFit = nullptr;
+    QPushButton* m_commandDiscardFit = nullptr;
+};
