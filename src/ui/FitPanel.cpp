@@ -50,15 +50,17 @@ FitPanel::FitPanel(FramesToFit frames, QWidget* parent) : QWidget(parent), m_fra
     layout->addWidget(m_progressFit);
     m_textFit = Named(ReadOnlyField(), "TextFit");
     layout->addWidget(m_textFit);
-    auto* proposal = new QHBoxLayout;
-    proposal->addWidget(Named(new QLabel(tr("Agreement, fitted rules")), "LabelProposalAgreement"));
+    auto* agreement = new QHBoxLayout;
+    agreement->addWidget(Named(new QLabel(tr("Agreement, fitted rules")), "LabelProposalAgreement"));
     m_textProposalAgreement = Named(ReadOnlyField(), "TextProposalAgreement");
-    proposal->addWidget(m_textProposalAgreement, 1);
-    m_commandApplyFit = Named(new QPushButton(tr("Apply")), "CommandApplyFit");
-    m_commandDiscardFit = Named(new QPushButton(tr("Discard")), "CommandDiscardFit");
-    proposal->addWidget(m_commandApplyFit);
-    proposal->addWidget(m_commandDiscardFit);
-    layout->addLayout(proposal);
+    agreement->addWidget(m_textProposalAgreement, 1);
+    layout->addLayout(agreement);
+    auto* answer = new QHBoxLayout;
+    m_commandApplyFit = Named(new QPushButton(tr("Apply fitted rules")), "CommandApplyFit");
+    m_commandDiscardFit = Named(new QPushButton(tr("Discard them")), "CommandDiscardFit");
+    answer->addWidget(m_commandApplyFit);
+    answer->addWidget(m_commandDiscardFit);
+    layout->addLayout(answer);
     SetProposal(std::nullopt);
     connect(m_commandFit, &QPushButton::clicked, this, &FitPanel::CommandFit_Click);
     connect(m_commandCancelFit, &QPushButton::clicked, this, &FitPanel::CommandCancelFit_Click);
@@ -125,7 +127,7 @@ void FitPanel::ShowFit(const FitReport& report)
         ShowProblem(tr("No rules were fitted."), QString::fromStdString(report.error));
         return;
     }
-    m_textFit->setText(tr("Fitted: %1 learnt, %2 kept out (device rules: %3, %4)")
+    m_textFit->setText(tr("Fitted %1 learnt, %2 kept out (device %3, %4)")
                            .arg(Percent(report.learnt.fitted), Percent(report.heldOut.fitted),
                                 Percent(report.learnt.device), Percent(report.heldOut.device)));
     m_textProposalAgreement->setText(ProposalAgreement(report));

@@ -202,7 +202,7 @@ void PlotUV::DrawDotsOf(bool inside)
                 continue;
             const int u = m_frame[UOffset(x, y)];
             const int v = m_frame[VOffset(x, y)];
-            const QRect dot = QRect(LowCorner(u, v), HighCorner(u, v)).normalized().adjusted(0, 0, -1, -1);
+            const QRect dot = CellsRect(u, v, u, v);
             if (!area.intersects(dot))
                 continue;
             const QRgb colour = inside ? m_picture.pixel(x, y) : Faded(m_picture.pixel(x, y));
@@ -263,9 +263,15 @@ void PlotUV::DrawAxes(QPainter& painter) const
     painter.drawText(area.left() + 2, area.top() + metrics.ascent(), QStringLiteral("V"));
 }
 
+// The screen pixels of the cells from (uLow, vLow) to (uHigh, vHigh), all included.
+QRect PlotUV::CellsRect(int uLow, int vLow, int uHigh, int vHigh) const
+{
+    return QRect(QPoint(ScreenX(uLow), ScreenY(vHigh + 1)), QPoint(ScreenX(uHigh + 1) - 1, ScreenY(vLow) - 1));
+}
+
 QRect PlotUV::BoxRect(const ColourBox& box) const
 {
-    return QRect(LowCorner(box.U.Low, box.V.Low), HighCorner(box.U.High, box.V.High)).normalized();
+    return CellsRect(box.U.Low, box.V.Low, box.U.High, box.V.High);
 }
 
 void PlotUV::PaintBoxes(QPainter& painter, const ColourRules& rules, bool proposal) const

@@ -83,6 +83,7 @@ private:
     void DrawDots();
     void DrawAxes(QPainter& painter) const;
     void DrawDotsOf(bool inside);
+    QRect CellsRect(int uLow, int vLow, int uHigh, int vHigh) const;
     QRect BoxRect(const ColourBox& box) const;
     void PaintBoxes(QPainter& painter, const ColourRules& rules, bool proposal) const;
     Grip GripAt(QPoint position) const;

@@ -42,8 +42,10 @@ constexpr int FrameColumnWidth = 60;
 constexpr int VerdictColumnWidth = 90;
 constexpr int CircleColumnWidth = 80;
 constexpr int CogFieldWidth = 48;
-// A first opening takes the screen's free area up to this size.
+// A first opening takes the screen's free area up to this size, shared out
+// between the view, the plot with the results, and the recording in these parts.
 constexpr QSize LargestFirstSize(1800, 1000);
+constexpr int FirstColumnShares[] = {5, 4, 4};
 
 }  // namespace
 
@@ -352,7 +354,7 @@ void TuningWindow::RestoreSettings()
         const QRect free = screen()->availableGeometry();
         resize(free.size().boundedTo(LargestFirstSize));
     }
-    m_splitterColumns->restoreState(settings.value(QStringLiteral("columns")).toByteArray());
+    m_columnsRestored = m_splitterColumns->restoreState(settings.value(QStringLiteral("columns")).toByteArray());
     m_splitterView->restoreState(settings.value(QStringLiteral("view")).toByteArray());
     m_splitterPlot->restoreState(settings.value(QStringLiteral("plot")).toByteArray());
     m_checkPlotFitsData->setChecked(settings.value(QStringLiteral("plotFitsData"), false).toBool());
@@ -369,6 +371,17 @@ void TuningWindow::SaveSettings() const
     settings.setValue(QStringLiteral("plot"), m_splitterPlot->saveState());
     settings.setValue(QStringLiteral("plotFitsData"), m_checkPlotFitsData->isChecked());
     settings.setValue(QStringLiteral("rulesFile"), m_lastRulesFile);
+}
+
+// At its first showing on a first run, the columns share the window's width.
+void TuningWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_columnsRestored)
+        return;
+    m_columnsRestored = true;
+    const int share = width() / (FirstColumnShares[0] + FirstColumnShares[1] + FirstColumnShares[2]);
+    m_splitterColumns->setSizes({FirstColumnShares[0] * share, FirstColumnShares[1] * share, FirstColumnShares[2] * share});
 }
 
 // Closing with changed rules asks first; the edits stay when the person

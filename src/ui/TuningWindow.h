@@ -67,6 +67,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void CreateControls();
@@ -136,6 +137,7 @@ private:
     bool m_deviceAgreementDue = false;
     ColourRules m_scannedRules;  // the rules of the latest scan started
     QString m_lastRulesFile;     // opened or saved, in this run or an earlier one
+    bool m_columnsRestored = false;  // the columns' widths came from the settings, or were shared out
 
     PictureZoom* m_pictureZoom = nullptr;
     PlotUV* m_plotUV = nullptr;

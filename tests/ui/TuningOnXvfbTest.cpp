@@ -1,14 +1,16 @@
 // "Inspect and tune" in the real kalun-cog on a real X server: F2 pressed and
 // a box edge dragged on the U-V plot through the X server, and the window
 // read back from the screen. Where the controls lie is taken from the same
-// window laid out offscreen in this process, checked against the screen by
-// the plot's place.
+// window laid out offscreen in this process at the size the real one took,
+// checked against the screen by the plot's place.
 
 #include <QImage>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -27,6 +29,7 @@
 #include "ConvertFrame.h"
 #include "TuningWindow.h"
 #include "FormMainLayout.h"
+#include "PictureZoom.h"
 #include "PlotUV.h"
 #include "QtPictureSurface.h"
 #include "SynthScene.h"
@@ -37,29 +40,52 @@ namespace {
 
 using namespace xvfb;
 
-const QString ScreenSize = QStringLiteral("1920x1200x24");
+const QSize Laptop(1366, 768);
+const QSize FullHd(1920, 1080);
 const QString TuningCaption = QStringLiteral("Inspect and tune");
 constexpr auto BackgroundTimeout = 60s;
 // The plot's empty background, where the dark square starts.
 const QColor PlotBackground(24, 24, 24);
-constexpr int TuningTop = 300;  // below the main window, on the screen
 
-// Where the window's controls lie, in window pixels.
-using ControlPlaces = std::map<std::string, QRect>;
+QString ScreenArgument(QSize screen)
+{
+    return QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height());
+}
 
-ControlPlaces OffscreenPlaces(QSize& size)
+// What the window shows at one size, laid out offscreen in this process:
+// where its controls lie, in window pixels, and what they can show.
+struct WindowLayout {
+    std::map<std::string, QRect> places;
+    QRect plotArea;      // the plot's square, in window pixels
+    int zoom = 0;        // the large view's zoom
+    int listRows = 0;    // whole rows the recording list shows at once
+    bool allInside = false;  // every named control lies wholly in the window
+};
+
+WindowLayout OffscreenLayout(QSize size)
 {
     TuningWindow form;
+    form.resize(size);
     form.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
-    size = form.size();
-    ControlPlaces places;
-    for (const char* name :
-         {"PlotUV", "PictureCog", "TextCogX", "TextAgreement", "TextDeviceAgreement", "CommandFit"}) {
+    EXPECT_EQ(form.size(), size);
+    WindowLayout layout;
+    for (const char* name : {"PlotUV", "PictureCog", "TextCogX", "TextCogR", "TextDeviceReason", "TextAgreement",
+                             "TextDeviceAgreement", "CommandFit", "CommandApplyFit", "TextProposalAgreement", "ListRecording", "TextInspector"}) {
         auto* control = form.findChild<QWidget*>(QString::fromLatin1(name));
-        places[name] = QRect(control->mapTo(&form, QPoint(0, 0)), control->size());
+        layout.places[name] = QRect(control->mapTo(&form, QPoint(0, 0)), control->size());
     }
-    return places;
+    auto* plot = form.findChild<PlotUV*>(QStringLiteral("PlotUV"));
+    layout.plotArea = plot->PlotArea().translated(layout.places["PlotUV"].topLeft());
+    layout.zoom = form.findChild<PictureZoom*>(QStringLiteral("PictureZoom"))->Zoom();
+    auto* list = form.findChild<QTableView*>(QStringLiteral("ListRecording"));
+    layout.listRows = list->viewport()->height() / list->verticalHeader()->defaultSectionSize();
+    layout.allInside = true;
+    for (const QWidget* control : form.findChildren<QWidget*>())
+        if (!control->objectName().isEmpty() && control->isVisibleTo(&form) &&
+            !form.rect().contains(QRect(control->mapTo(&form, QPoint(0, 0)), control->size())))
+            layout.allInside = false;
+    return layout;
 }
 
 QString FindWindow(const QString& display, const QString& caption, const QProcess& viewer)
@@ -86,20 +112,13 @@ QImage Grab(const QString& display, const QString& window, QSize size)
         .copy();
 }
 
-// The top left of the first square of plot background PlotSide wide and high.
-std::optional<QPoint> FindPlot(const QImage& shown)
+// The plot's square, empty at its top corners, where the layout puts it.
+bool PlotShownAt(const QImage& shown, QRect area)
 {
-    // Corners and points well away from the axes and from where dots of an
-    // all-zero frame land (U 0, V 0: the lower left corner).
-    const int last = PlotUV::PlotSide - 1;
-    const QPoint probes[] = {{0, 0}, {last, 0}, {last / 4, 0}, {3 * last / 4, 0}, {0, last / 4}, {last, last / 4}};
-    for (int y = 0; y + last < shown.height(); ++y)
-        for (int x = 0; x + last < shown.width(); ++x)
-            if (std::all_of(std::begin(probes), std::end(probes), [&](QPoint probe) {
-                    return shown.pixelColor(QPoint(x, y) + probe) == PlotBackground;
-                }))
-                return QPoint(x, y);
-    return std::nullopt;
+    const QPoint probes[] = {area.topLeft() + QPoint(1, 1), area.topRight() + QPoint(-1, 1),
+                             QPoint(area.center().x() - area.width() / 4, area.top() + 1)};
+    return std::all_of(std::begin(probes), std::end(probes),
+                       [&](QPoint probe) { return shown.pixelColor(probe) == PlotBackground; });
 }
 
 // A picture's drawing area as GetPictureBits gives it, bottom row first.
@@ -148,16 +167,18 @@ bool Blank(const QImage& field)
     return true;
 }
 
-// The viewer on its own X server, started in `folder`, with "Inspect and tune"
-// opened by F2 after a Load; `places` are its controls' places on the screen.
+// The viewer on its own X server of `screen`'s size, started in `folder`, with
+// "Inspect and tune" opened by F2 after a Load. It keeps its settings in the
+// folder, so it opens as on a first run.
 class TuningOnXvfb {
 public:
-    explicit TuningOnXvfb(const testframes::TempDir& folder) : m_server(ScreenSize)
+    TuningOnXvfb(const testframes::TempDir& folder, QSize screen) : m_server(ScreenArgument(screen))
     {
-        m_places = OffscreenPlaces(m_size);
         if (Display().isEmpty())
             return;
-        m_viewer.setProcessEnvironment(XcbEnvironment(Display()));
+        QProcessEnvironment environment = XcbEnvironment(Display());
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString((folder.Path() / "config").string()));
+        m_viewer.setProcessEnvironment(environment);
         m_viewer.setWorkingDirectory(QString::fromStdString(folder.Path().string()));
         m_viewer.start(QStringLiteral(KALUN_COG_PATH), {});
         if (!m_viewer.waitForStarted(5000))
@@ -177,6 +198,8 @@ public:
         for (const ControlDefinition& control : FormMainControls)
             if (control.name == button)
                 at = control.PixelRect().center();
+        // With no window manager the windows overlap at the top left.
+        EXPECT_TRUE(Xdotool(Display(), {"windowraise", m_main}).ok);
         EXPECT_TRUE(MoveTo(m_main, at) && Xdotool(Display(), {"click", "1"}).ok) << button;
     }
 
@@ -188,22 +211,49 @@ public:
         m_tuning = FindWindow(Display(), TuningCaption, m_viewer);
         if (m_tuning.isEmpty())
             return false;
-        // With no window manager both windows open at the top left; this one
-        // moves below the main window, so that clicks there reach it.
-        EXPECT_TRUE(Xdotool(Display(), {"windowmove", "--sync", m_tuning, "0", QString::number(TuningTop)}).ok);
-        // The same size as the window laid out here, and the plot where it lies there.
-        const ClientRun geometry = Xdotool(Display(), {"getwindowgeometry", "--shell", m_tuning});
-        const QString text = QString::fromLatin1(geometry.output);
-        EXPECT_TRUE(text.contains(QStringLiteral("WIDTH=%1\n").arg(m_size.width()))) << text.toStdString();
-        EXPECT_TRUE(text.contains(QStringLiteral("HEIGHT=%1\n").arg(m_size.height()))) << text.toStdString();
-        std::optional<QPoint> plot;
-        WaitFor([&] { return (plot = FindPlot(Shown())).has_value(); });
-        EXPECT_EQ(plot, std::optional<QPoint>(Place("PlotUV").topLeft()));
-        return plot.has_value();
+        // With no window manager both windows open at the top left; the main
+        // window is lowered, so that clicks reach this one.
+        EXPECT_TRUE(Xdotool(Display(), {"windowraise", m_tuning}).ok);
+        m_size = WindowSize();
+        m_layout = OffscreenLayout(m_size);
+        // The plot where the window laid out here at the same size has it.
+        return WaitFor([&] { return PlotShownAt(Shown(), m_layout.plotArea); });
     }
 
+    QSize WindowSize() const
+    {
+        const ClientRun geometry = Xdotool(Display(), {"getwindowgeometry", "--shell", m_tuning});
+        const QString text = QString::fromLatin1(geometry.output);
+        QSize size;
+        for (const QString& line : text.split(QLatin1Char('\n'))) {
+            if (line.startsWith(QStringLiteral("WIDTH=")))
+                size.setWidth(line.mid(6).toInt());
+            if (line.startsWith(QStringLiteral("HEIGHT=")))
+                size.setHeight(line.mid(7).toInt());
+        }
+        return size;
+    }
+
+    const WindowLayout& Layout() const { return m_layout; }
+
+    // Where the boundaries before U `u` and before V `v` cross on the plot,
+    // whose square holds a whole number of pixels per value.
+    QPoint Boundary(int u, int v) const
+    {
+        const QRect area = m_layout.plotArea;
+        return {area.left() + u * area.width() / PlotUV::ValueCount,
+                area.top() + area.height() - v * area.height() / PlotUV::ValueCount};
+    }
+
+    void Key(const char* keys)
+    {
+        EXPECT_TRUE(Xdotool(Display(), {"windowfocus", "--sync", m_tuning}).ok);
+        EXPECT_TRUE(Xdotool(Display(), {"key", keys}).ok) << keys;
+    }
+    QSize Size() const { return m_size; }
+
     QImage Shown() const { return Grab(Display(), m_tuning, m_size); }
-    QRect Place(const std::string& name) const { return m_places.at(name); }
+    QRect Place(const std::string& name) const { return m_layout.places.at(name); }
 
     // A left-button drag on the tuning window, in steps, through the X server.
     void Drag(QPoint from, QPoint to)
@@ -236,7 +286,7 @@ private:
     XvfbServer m_server;
     QProcess m_viewer;
     QSize m_size;
-    ControlPlaces m_places;
+    WindowLayout m_layout;
     QString m_main;
     QString m_tuning;
 };
@@ -264,7 +314,7 @@ TEST(TuningOnXvfb, DraggingABoxEdgeChangesTheLiveResultAndTheAgreement)
     folder.Write("kalun003.bin", testframes::Bytes(elsewhere));
     folder.Write("kalun004.bin", testframes::Bytes(missed));
 
-    TuningOnXvfb viewer(folder);
+    TuningOnXvfb viewer(folder, Laptop);
     ASSERT_TRUE(viewer.MainShown()) << "kalun-cog showed no window";
     viewer.ClickMain("CommandLoad");
     ASSERT_TRUE(viewer.OpenTuning()) << "F2 opened no window";
@@ -277,10 +327,8 @@ TEST(TuningOnXvfb, DraggingABoxEdgeChangesTheLiveResultAndTheAgreement)
     const QImage before = viewer.Shown();
 
     // Box 1's right edge, U 103, pulled left to U 75: the blob's U 80 falls out.
-    const QPoint plot = viewer.Place("PlotUV").topLeft();
-    const int edgeY = PlotUV::HighCorner(0, 110).y();
-    viewer.Drag(plot + QPoint(PlotUV::HighCorner(103, 0).x(), edgeY),
-                plot + QPoint(PlotUV::HighCorner(75, 0).x(), edgeY));
+    const int edgeY = viewer.Boundary(0, 110).y();
+    viewer.Drag(QPoint(viewer.Boundary(104, 0).x(), edgeY), QPoint(viewer.Boundary(76, 0).x(), edgeY));
     ColourRules edited = DeviceColourRules();
     edited.Boxes[0].U.High = 75;
     EXPECT_TRUE(WaitFor([&] { return PictureIn(viewer.Shown(), pictureCog) == ExpectedCog(found, edited); }))
@@ -296,12 +344,42 @@ TEST(TuningOnXvfb, DraggingABoxEdgeChangesTheLiveResultAndTheAgreement)
     EXPECT_NE(FieldText(after, viewer.Place("TextCogX")), FieldText(before, viewer.Place("TextCogX")));
     EXPECT_EQ(FieldText(after, viewer.Place("TextDeviceAgreement")),
               FieldText(before, viewer.Place("TextDeviceAgreement")));
+    // The whole drag is one step: one Ctrl+Z, and quitting asks nothing.
+    viewer.Key("ctrl+z");
+    EXPECT_TRUE(WaitFor([&] { return PictureIn(viewer.Shown(), pictureCog) == ExpectedCog(found, DeviceColourRules()); }))
+        << "Ctrl+Z did not undo the drag";
     EXPECT_TRUE(viewer.Exit()) << "Exit did not end the program";
 }
 
-// Synthetic balls of a colour the device rules never take, with decoys: the
-// window before and after Fit. With KALUN_SCREENSHOT_DIR set, both are saved there.
-TEST(TuningOnXvfb, FitFindsATargetTheDeviceRulesMiss)
+// On a 1366 x 768 screen the window opens within it, with the large view at
+// 4x or more, the plot, the results and at least 10 rows of the list at once.
+TEST(TuningOnXvfb, FitsALaptopScreen)
+{
+    ASSERT_TRUE(ToolsPresent()) << "Xvfb, xdotool and import come with the test packages";
+    const testframes::TempDir folder;
+    folder.Write("kalun001.bin", testframes::Bytes(FrameData{}));
+    TuningOnXvfb viewer(folder, Laptop);
+    ASSERT_TRUE(viewer.MainShown()) << "kalun-cog showed no window";
+    viewer.ClickMain("CommandLoad");
+    ASSERT_TRUE(viewer.OpenTuning()) << "F2 opened no window, or its plot is not where the layout puts it";
+    const QSize size = viewer.Size();
+    EXPECT_LE(size.width(), Laptop.width());
+    EXPECT_LE(size.height(), Laptop.height());
+    const WindowLayout& layout = viewer.Layout();
+    EXPECT_TRUE(layout.allInside);
+    EXPECT_GE(layout.zoom, 4);
+    EXPECT_GE(layout.plotArea.width(), PlotUV::ValueCount);
+    EXPECT_GE(layout.listRows, 10);
+    for (const auto& [name, place] : layout.places)
+        EXPECT_TRUE(QRect(QPoint(0, 0), size).contains(place)) << name;
+    EXPECT_TRUE(viewer.Exit()) << "Exit did not end the program";
+}
+
+// Synthetic balls of a colour the device rules never take, with decoys: Fit
+// proposes rules that find them, Apply takes them, Ctrl+Z takes them back.
+// With KALUN_SCREENSHOT_DIR set, the window before the fit, with the
+// proposal and with it applied is saved there.
+void FitFindsATargetTheDeviceRulesMiss(QSize screen)
 {
     ASSERT_TRUE(ToolsPresent()) << "Xvfb, xdotool and import come with the test packages";
     const testframes::TempDir folder;
@@ -317,7 +395,7 @@ TEST(TuningOnXvfb, FitFindsATargetTheDeviceRulesMiss)
     const FrameData first = MakeScene(Seed, 1, options).frame;
     ASSERT_FALSE(CountCog(first, FrameWidth, FrameHeight, DeviceColourRules()).Found());
 
-    TuningOnXvfb viewer(folder);
+    TuningOnXvfb viewer(folder, screen);
     ASSERT_TRUE(viewer.MainShown()) << "kalun-cog showed no window";
     viewer.ClickMain("CommandLoad");
     ASSERT_TRUE(viewer.OpenTuning()) << "F2 opened no window";
@@ -326,10 +404,15 @@ TEST(TuningOnXvfb, FitFindsATargetTheDeviceRulesMiss)
                         BackgroundTimeout));
     const QImage before = viewer.Shown();
     const QRect pictureCog = viewer.Place("PictureCog");
-    EXPECT_EQ(PictureIn(before, pictureCog), ExpectedCog(first, DeviceColourRules()));
+    const std::vector<PixelQuad> unmarked = PictureIn(before, pictureCog);
+    EXPECT_EQ(unmarked, ExpectedCog(first, DeviceColourRules()));
 
     viewer.ClickTuning(viewer.Place("CommandFit").center());
-    const std::vector<PixelQuad> unmarked = PictureIn(before, pictureCog);
+    ASSERT_TRUE(WaitFor([&] { return !Blank(field("TextProposalAgreement")); }, BackgroundTimeout))
+        << "no proposal shown";
+    const QImage proposal = viewer.Shown();
+    EXPECT_EQ(PictureIn(proposal, pictureCog), unmarked) << "the proposal replaced the rules unasked";
+    viewer.ClickTuning(viewer.Place("CommandApplyFit").center());
     EXPECT_TRUE(WaitFor([&] { return PictureIn(viewer.Shown(), pictureCog) != unmarked; }, BackgroundTimeout))
         << "the fitted rules found nothing in the frame";
     EXPECT_TRUE(WaitFor(
@@ -338,12 +421,29 @@ TEST(TuningOnXvfb, FitFindsATargetTheDeviceRulesMiss)
             return !Blank(now) && now != FieldText(before, viewer.Place("TextAgreement"));
         },
         BackgroundTimeout));
-    const QImage after = viewer.Shown();
+    const QImage applied = viewer.Shown();
     if (const QByteArray folderForShots = qgetenv("KALUN_SCREENSHOT_DIR"); !folderForShots.isEmpty()) {
-        before.save(QString::fromLocal8Bit(folderForShots) + QStringLiteral("/tuning-before-fit.png"));
-        after.save(QString::fromLocal8Bit(folderForShots) + QStringLiteral("/tuning-after-fit.png"));
+        const QString prefix = QString::fromLocal8Bit(folderForShots) +
+                               QStringLiteral("/tuning-%1x%2-").arg(screen.width()).arg(screen.height());
+        before.save(prefix + QStringLiteral("before-fit.png"));
+        proposal.save(prefix + QStringLiteral("proposal.png"));
+        applied.save(prefix + QStringLiteral("applied.png"));
     }
+    // Undone, the rules are the device's again and quitting asks nothing.
+    viewer.Key("ctrl+z");
+    EXPECT_TRUE(WaitFor([&] { return PictureIn(viewer.Shown(), pictureCog) == unmarked; }))
+        << "Ctrl+Z did not take the fitted rules back";
     EXPECT_TRUE(viewer.Exit()) << "Exit did not end the program";
+}
+
+TEST(TuningOnXvfb, FitFindsATargetTheDeviceRulesMissOnALaptopScreen)
+{
+    FitFindsATargetTheDeviceRulesMiss(Laptop);
+}
+
+TEST(TuningOnXvfb, FitFindsATargetTheDeviceRulesMissOnAFullHdScreen)
+{
+    FitFindsATargetTheDeviceRulesMiss(FullHd);
 }
 
 }  // namespace
