@@ -1,8 +1,10 @@
 // "Inspect and tune" on the offscreen platform: one step of a drag on the U-V
-// plot (the detector re-run and the window repainted), and the recording list
-// of the folder of 10,000 frames filled in the background while a 1 ms timer
-// measures the longest time the event loop went without running it. Beside
-// them, the same scan run directly, as kalun-frame scan runs it.
+// plot (the detector re-run and the window repainted); the recording list of
+// the folder of 10,000 frames filled in the background while a 1 ms timer
+// measures the longest time the event loop went without running it, beside
+// the same scan run directly, as kalun-frame scan runs it; what a Load costs
+// the window's thread; a rules change while the background work is stuck in
+// reads of 200 ms each; and a fit started and cancelled.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -10,11 +12,18 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
+#include <thread>
 #include <vector>
+
+#include "BackgroundTask.h"
 
 #include "TuningWindow.h"
 #include "FrameFolder.h"
@@ -23,6 +32,9 @@
 #include "ScanFrames.h"
 
 namespace {
+
+// The window as laid out on a common laptop screen.
+const QSize LaptopScreen(1366, 768);
 
 class DiscardingSink : public ScanSink {
 public:
@@ -57,12 +69,13 @@ void SendMouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButtons b
 void BM_TuningPlotDragStep(benchmark::State& state)
 {
     TuningWindow tuning;
+    tuning.resize(LaptopScreen);
     tuning.show();
     tuning.ShowFrame(benchframes::SampleFrame(), QStringLiteral("0"));
     QCoreApplication::processEvents();
     auto* plot = tuning.findChild<PlotUV*>(QStringLiteral("PlotUV"));
-    const int edgeY = PlotUV::HighCorner(0, 110).y();
-    SendMouse(plot, QEvent::MouseButtonPress, QPoint(PlotUV::HighCorner(103, 0).x(), edgeY), Qt::LeftButton);
+    const int edgeY = plot->HighCorner(0, 110).y();
+    SendMouse(plot, QEvent::MouseButtonPress, QPoint(plot->HighCorner(103, 0).x(), edgeY), Qt::LeftButton);
     PaintCounter plotPaints;
     PaintCounter zoomPaints;
     plot->installEventFilter(&plotPaints);
@@ -70,10 +83,10 @@ void BM_TuningPlotDragStep(benchmark::State& state)
     int high = 103;
     for (auto _ : state) {
         high = high == 103 ? 102 : 103;
-        SendMouse(plot, QEvent::MouseMove, QPoint(PlotUV::HighCorner(high, 0).x(), edgeY), Qt::LeftButton);
+        SendMouse(plot, QEvent::MouseMove, QPoint(plot->HighCorner(high, 0).x(), edgeY), Qt::LeftButton);
         QCoreApplication::processEvents();  // paints what the step made out of date
     }
-    SendMouse(plot, QEvent::MouseButtonRelease, QPoint(PlotUV::HighCorner(high, 0).x(), edgeY), Qt::NoButton);
+    SendMouse(plot, QEvent::MouseButtonRelease, QPoint(plot->HighCorner(high, 0).x(), edgeY), Qt::NoButton);
     // Both must be 1: every step painted the plot and the large view.
     const auto steps = static_cast<double>(state.iterations());
     state.counters["PlotPaintsPerStep"] = plotPaints.Count() / steps;
@@ -138,6 +151,122 @@ void BM_TuningRecordingList(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * benchframes::FolderFrames);
 }
 BENCHMARK(BM_TuningRecordingList)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// Measures the longest time the event loop went without running a 1 ms timer.
+class GapWatch {
+public:
+    GapWatch()
+    {
+        m_tick.setInterval(1);
+        QObject::connect(&m_tick, &QTimer::timeout, [this] {
+            m_longest = std::max(m_longest, m_sinceTick.restart());
+        });
+        m_sinceTick.start();
+        m_tick.start();
+    }
+    qint64 LongestMs() const { return m_longest; }
+
+private:
+    QTimer m_tick;
+    QElapsedTimer m_sinceTick;
+    qint64 m_longest = 0;
+};
+
+void EnterFolder(QString& previous)
+{
+    const benchframes::FrameFolder& folder = benchframes::FrameFolder::Get();
+    previous = QDir::currentPath();
+    QDir::setCurrent(QString::fromStdString(std::filesystem::path(folder.FramePath(0)).parent_path().string()));
+}
+
+// What a Load costs the window's thread once the folder of 10,000 frames is
+// listed: the frame shown, the detector run, the list's row found.
+void BM_TuningLoad(benchmark::State& state)
+{
+    QString previous;
+    EnterFolder(previous);
+    TuningWindow tuning;
+    tuning.ShowFrame(benchframes::SampleFrame(), QStringLiteral("0"));
+    while (!Shown(tuning, "TextAgreement"))
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    int number = 0;
+    for (auto _ : state) {
+        number = (number + 997) % benchframes::FolderFrames;
+        tuning.ShowFrame(benchframes::SampleFrame(), QString::number(number));
+    }
+    QDir::setCurrent(previous);
+}
+BENCHMARK(BM_TuningLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The background work stuck in a read of 200 ms, as on a slow network folder,
+// that looks at its stop request only between reads: stopping it and
+// starting the next, as a rules change does, must not wait for the read.
+void BM_TuningRestartWhileReadBlocks(benchmark::State& state)
+{
+    using namespace std::chrono_literals;
+    BackgroundTask task;
+    const auto blockingReads = [](std::stop_token stop, const BackgroundTask::Post&) {
+        while (!stop.stop_requested())
+            std::this_thread::sleep_for(200ms);
+    };
+    task.Start(blockingReads);
+    for (auto _ : state) {
+        task.Stop();
+        task.Start(blockingReads);
+    }
+    state.counters["StuckWork"] = static_cast<double>(task.Unfinished());
+}
+BENCHMARK(BM_TuningRestartWhileReadBlocks)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(20);
+
+// A rules change (the luma spin box) while the recording of 10,000 frames is
+// being scanned: the scan is stopped and, after a pause, started again.
+void BM_TuningRulesChangeDuringScan(benchmark::State& state)
+{
+    QString previous;
+    EnterFolder(previous);
+    TuningWindow tuning;
+    tuning.ShowFrame(benchframes::SampleFrame(), QStringLiteral("0"));
+    auto* luma = tuning.findChild<QSpinBox*>(QStringLiteral("TextLumaLow"));
+    int low = luma->value();
+    for (auto _ : state) {
+        low = low == 50 ? 51 : 50;
+        luma->setValue(low);
+        state.PauseTiming();
+        QTest::qWait(200);  // the rescan starts after a pause of 150 ms
+        state.ResumeTiming();
+    }
+    QDir::setCurrent(previous);
+}
+BENCHMARK(BM_TuningRulesChangeDuringScan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+// A fit of the 10,000 frames started, then cancelled after half a second:
+// the longest event-loop gap over both, and what Cancel costs.
+void BM_TuningFitAndCancel(benchmark::State& state)
+{
+    QString previous;
+    EnterFolder(previous);
+    qint64 longestGap = 0;
+    double cancelMs = 0;
+    for (auto _ : state) {
+        TuningWindow tuning;
+        tuning.ShowFrame(benchframes::SampleFrame(), QStringLiteral("0"));
+        while (!Shown(tuning, "TextAgreement"))
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        const GapWatch watch;
+        tuning.findChild<QPushButton*>(QStringLiteral("CommandFit"))->click();
+        QTest::qWait(500);
+        QElapsedTimer cancelling;
+        cancelling.start();
+        tuning.findChild<QPushButton*>(QStringLiteral("CommandCancelFit"))->click();
+        cancelMs = std::max(cancelMs, static_cast<double>(cancelling.nsecsElapsed()) / 1e6);
+        QTest::qWait(200);
+        longestGap = std::max(longestGap, watch.LongestMs());
+    }
+    state.counters["LongestGapMs"] = static_cast<double>(longestGap);
+    state.counters["CancelMs"] = cancelMs;
+    QDir::setCurrent(previous);
+}
+BENCHMARK(BM_TuningFitAndCancel)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 // Listing the folder's frames, which the window does at every Load.
 void BM_ListFolder(benchmark::State& state)

@@ -4,7 +4,7 @@
 
 #include <QFileInfo>
 
-#include "FrameFile.h"
+#include "FrameName.h"
 
 namespace {
 

@@ -132,6 +132,7 @@ private:
     std::optional<QPoint> m_hoveredPixel;
     QString m_typed;             // the main window's frame number of the frame shown
     bool m_listing = false;      // the folder is being listed
+    QString m_listedFolder;      // the folder listed last
     bool m_listAgain = false;    // and a Load since asks for a fresh listing
     // The device rules' agreement over the current frames is still to come.
     bool m_deviceAgreementDue = false;

@@ -45,6 +45,7 @@ void TuningWindow::RefreshFrames()
         return;
     }
     m_listing = true;
+    m_listedFolder = QDir::currentPath();
     m_listTask->Start(
         [this, folder = QDir::currentPath().toStdString()](std::stop_token, const BackgroundTask::Post& post) {
             std::vector<FrameSource> frames = FolderFrames(folder);

@@ -107,7 +107,10 @@ void TuningWindow::ShowFrame(const FrameData& frame, const QString& typed)
     RerunDetector();
     ShowInspector();
     m_typed = typed;
-    RefreshFrames();
+    // A frame of the folder listed is found at once; a frame the list lacks
+    // (recorded since, or in another folder) lists the folder again.
+    if (QDir::currentPath() != m_listedFolder || m_recording->RowOfNumberText(typed) < 0)
+        RefreshFrames();
     SelectListRow(typed);
 }
 
