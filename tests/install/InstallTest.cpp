@@ -1,73 +1,22 @@
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "ProgramRun.h"
 #include "TestFrames.h"
-
-extern char** environ;
 
 namespace {
 
+using installtest::ProgramRun;
+using installtest::ReadText;
+using installtest::RunProgram;
 namespace fs = std::filesystem;
 
 constexpr const char* Prefix = "/usr";
 
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-struct ProgramRun {
-    int exitCode = -1;
-    std::string out;
-};
-
-// Runs `words` (no shell) in `folder` with `extraEnvironment` added, its
-// standard output captured and its standard error passed through.
-ProgramRun RunProgram(std::vector<std::string> words, const fs::path& folder, std::vector<std::string> extraEnvironment = {})
-{
-    const fs::path outPath = folder / ".out";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    std::vector<char*> env;
-    for (std::string& entry : extraEnvironment)
-        env.push_back(entry.data());
-    for (char** entry = environ; *entry != nullptr; ++entry)
-        env.push_back(*entry);
-    env.push_back(nullptr);
-
-    ProgramRun run;
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return run;
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    run.out = ReadText(outPath);
-    fs::remove(outPath);
-    return run;
-}
-
-TEST(Install, PutsWorkingProgramsTheirDesktopEntryAndIconInPlace)
+TEST(Install, PutsWorkingProgramsTheirDesktopEntryIconAndDocumentsInPlace)
 {
     const testframes::TempDir dir;
     const fs::path root = dir.Path() / "root";
@@ -94,6 +43,10 @@ TEST(Install, PutsWorkingProgramsTheirDesktopEntryAndIconInPlace)
     EXPECT_NE(entry.find("\nExec=kalun-cog %f\n"), std::string::npos) << entry;
     EXPECT_NE(entry.find("\nIcon=kalun-cog\n"), std::string::npos) << entry;
     EXPECT_TRUE(fs::is_regular_file(usr / "share" / "icons" / "hicolor" / "scalable" / "apps" / "kalun-cog.svg"));
+    for (const char* page : {"kalun-cog.1.gz", "kalun-frame.1.gz"})
+        EXPECT_TRUE(fs::is_regular_file(usr / "share" / "man" / "man1" / page)) << page;
+    for (const char* document : {"copyright", "changelog.gz"})
+        EXPECT_TRUE(fs::is_regular_file(usr / "share" / "doc" / "kalun-cog" / document)) << document;
 }
 
 }  // namespace
