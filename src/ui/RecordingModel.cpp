@@ -60,6 +60,28 @@ void RecordingModel::ClearRows()
     emit dataChanged(index(0, VerdictColumn), index(rowCount() - 1, CogColumn));
 }
 
+RowMark RecordingModel::MarkOf(int row) const
+{
+    const std::optional<ScanRow>& scanned = m_rows[static_cast<std::size_t>(row)];
+    if (!scanned)
+        return RowMark::Pending;
+    if (!scanned->Readable())
+        return RowMark::Unreadable;
+    switch (scanned->comparison.verdict) {
+        case Verdict::Agree:
+            return RowMark::Agree;
+        case Verdict::Differ:
+            return RowMark::Differ;
+        case Verdict::Missed:
+            return RowMark::Missed;
+        case Verdict::Spurious:
+            return RowMark::Spurious;
+        case Verdict::BothEmpty:
+            return RowMark::BothEmpty;
+    }
+    return RowMark::Pending;
+}
+
 QString RecordingModel::NumberText(int row) const
 {
     return m_numberTexts.at(static_cast<std::size_t>(row));
@@ -92,6 +114,8 @@ QString RecordingModel::VerdictText(std::size_t row) const
 
 QVariant RecordingModel::data(const QModelIndex& index, int role) const
 {
+    if (index.isValid() && role == Qt::DecorationRole && index.column() == VerdictColumn)
+        return RowMarkColour(MarkOf(index.row()));
     if (!index.isValid() || role != Qt::DisplayRole)
         return {};
     const auto row = static_cast<std::size_t>(index.row());
@@ -126,6 +150,30 @@ QVariant RecordingModel::headerData(int section, Qt::Orientation orientation, in
         default:
             return {};
     }
+}
+
+// Agreement in green, the kinds of disagreement from amber to red by how much
+// they cost, a frame that could not be read in black; light enough greys for
+// what has no circle or no verdict yet that the faults stand out.
+QColor RowMarkColour(RowMark mark)
+{
+    switch (mark) {
+        case RowMark::Pending:
+            return {0xe0, 0xe0, 0xe0};
+        case RowMark::BothEmpty:
+            return {0xa8, 0xc8, 0xa8};
+        case RowMark::Agree:
+            return {0x2e, 0x9e, 0x44};
+        case RowMark::Differ:
+            return {0xf0, 0xb0, 0x20};
+        case RowMark::Spurious:
+            return {0xd0, 0x40, 0xd0};
+        case RowMark::Missed:
+            return {0xd8, 0x20, 0x20};
+        case RowMark::Unreadable:
+            return {0x00, 0x00, 0x00};
+    }
+    return {};
 }
 
 QString AgreementText(const ScanSummary& summary)

@@ -5,11 +5,19 @@
 #include <vector>
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QHash>
 #include <QString>
 
 #include "FrameList.h"
 #include "ScanFrames.h"
+
+// A row's verdict in rising seriousness: where a strip has fewer pixels than
+// frames, the most serious among a pixel's frames is the one drawn.
+enum class RowMark { Pending, BothEmpty, Agree, Differ, Spurious, Missed, Unreadable };
+
+// The colour of a verdict, the same in the list and on the timeline.
+QColor RowMarkColour(RowMark mark);
 
 // The frames of the working folder, one row each, with the verdict of the
 // latest scan beside them. The rows stay while verdicts come and go, so a
@@ -29,6 +37,7 @@ public:
     void SetRows(std::size_t first, const std::vector<ScanRow>& rows);
     // Every verdict back to pending, for a scan about to start.
     void ClearRows();
+    RowMark MarkOf(int row) const;
 
     // The text that names frame `row` in the main window's file field: its
     // file name between FrameNamePrefix and FrameNameSuffix, as typed

@@ -24,6 +24,7 @@
 #include "CogPlots.h"
 #include "FitPanel.h"
 #include "PictureZoom.h"
+#include "PlotTimeline.h"
 #include "PlotUV.h"
 #include "QtPictureSurface.h"
 #include "RecordingList.h"
@@ -274,6 +275,8 @@ QWidget* TuningWindow::CreateRecordingColumn()
     auto* column = new QWidget;
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
+    m_plotTimeline = Named(new PlotTimeline(*m_recording), "PlotTimeline");
+    layout->addWidget(m_plotTimeline);
     m_listRecording = Named(new RecordingList, "ListRecording");
     m_listRecording->setModel(m_recordingFilter);
     m_listRecording->setColumnWidth(RecordingModel::FrameColumn, FrameColumnWidth);
@@ -323,6 +326,7 @@ void TuningWindow::ConnectControls()
     connect(m_commandExportHeader, &QPushButton::clicked, this, &TuningWindow::CommandExportHeader_Click);
     connect(m_checkDisagreements, &QCheckBox::toggled, this, &TuningWindow::CheckDisagreements_Toggled);
     connect(m_listRecording, &RecordingList::RowChosen, this, &TuningWindow::ListRecording_RowChosen);
+    connect(m_plotTimeline, &PlotTimeline::RowChosen, this, &TuningWindow::PlotTimeline_RowChosen);
     connect(m_fitPanel, &FitPanel::ProposalChanged, m_plotUV, &PlotUV::SetProposal);
     connect(m_fitPanel, &FitPanel::ProposalApplied, this, [this](const ColourRules& rules) {
         m_selectedBox = 0;

@@ -18,6 +18,7 @@
 
 class FitPanel;
 class PictureZoom;
+class PlotTimeline;
 class PlotUV;
 class QAction;
 class QCloseEvent;
@@ -103,6 +104,7 @@ private:
     void CommandSaveRules_Click();
     void CommandExportHeader_Click();
     void ListRecording_RowChosen(const QModelIndex& current);
+    void PlotTimeline_RowChosen(int row);
     void CheckDisagreements_Toggled(bool only);
 
     QString DialogFolder() const;
@@ -177,6 +179,7 @@ private:
     QLineEdit* m_textR = nullptr;
     QLineEdit* m_textReason = nullptr;
     QLineEdit* m_textDeviceReason = nullptr;
+    PlotTimeline* m_plotTimeline = nullptr;
     RecordingList* m_listRecording = nullptr;
     QCheckBox* m_checkDisagreements = nullptr;
     QProgressBar* m_progressRecording = nullptr;

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 
+#include "PlotTimeline.h"
 #include "RecordingList.h"
 #include "RecordingModel.h"
 #include "RecordingScan.h"
@@ -130,14 +131,21 @@ void TuningWindow::CheckDisagreements_Toggled(bool only)
 // here in turn; the list's current row moving for any other reason loads nothing.
 void TuningWindow::ListRecording_RowChosen(const QModelIndex& current)
 {
-    const QModelIndex frame = m_recordingFilter->mapToSource(current);
-    emit FrameChosen(m_recording->NumberText(frame.row()));
+    PlotTimeline_RowChosen(m_recordingFilter->mapToSource(current).row());
+}
+
+// A frame chosen on the timeline is chosen as in the list: the main window
+// loads it and this window follows.
+void TuningWindow::PlotTimeline_RowChosen(int row)
+{
+    emit FrameChosen(m_recording->NumberText(row));
 }
 
 // Follows a Load made in the main window without loading the frame again.
 void TuningWindow::SelectListRow(const QString& typed)
 {
     const int row = m_recording->RowOfNumberText(typed);
+    m_plotTimeline->SetCurrentRow(row);
     if (row < 0)
         return;
     const QModelIndex index = m_recordingFilter->mapFromSource(m_recording->index(row, 0));

@@ -3,6 +3,8 @@
 #include <QTableView>
 
 #include "CogResult.h"
+#include "PlotTimeline.h"
+#include "RecordingModel.h"
 #include "TuningWindowFixture.h"
 
 namespace {
@@ -21,6 +23,7 @@ protected:
         Load(1);
         OpenTuning();
         m_list = Find<QTableView>("ListRecording");
+        m_timeline = Find<PlotTimeline>("PlotTimeline");
     }
 
     QString Verdict(int row) { return m_list->model()->index(row, 1).data().toString(); }
@@ -33,8 +36,28 @@ protected:
         QTest::mouseClick(m_list->viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
     }
 
+    // The middle of the timeline's columns for frame `row` of four.
+    QPoint TimelinePlace(int row) const
+    {
+        return {(2 * row + 1) * m_timeline->width() / 8, m_timeline->height() - 2};
+    }
+
+    // The verdict colours along the timeline as it is drawn now.
+    std::vector<QColor> TimelineColours() const
+    {
+        const QImage drawn = m_timeline->grab().toImage();
+        std::vector<QColor> colours;
+        for (int row = 0; row < 4; ++row)
+            colours.push_back(drawn.pixelColor(TimelinePlace(row)));
+        return colours;
+    }
+
     QTableView* m_list = nullptr;
+    PlotTimeline* m_timeline = nullptr;
 };
+
+const std::vector<QColor> DeviceVerdictColours{RowMarkColour(RowMark::Agree), RowMarkColour(RowMark::BothEmpty),
+                                               RowMarkColour(RowMark::Differ), RowMarkColour(RowMark::Missed)};
 
 TEST_F(TuningWindowRecordingTest, ListsEveryFrameWithItsVerdictAndTheAgreement)
 {
@@ -65,6 +88,39 @@ TEST_F(TuningWindowRecordingTest, RulesChangeRescansBesideTheDeviceAgreement)
         << Text("TextAgreement").toStdString();
     EXPECT_EQ(Verdict(0), QStringLiteral("missed"));
     EXPECT_EQ(Text("TextDeviceAgreement"), QStringLiteral("50.0 % (2 of 4 frames)"));
+    EXPECT_EQ(TimelineColours().front(), RowMarkColour(RowMark::Missed));
+}
+
+// One mark per frame in its verdict's colour, drawn as the scan delivers
+// them; the frame shown has its tab above.
+TEST_F(TuningWindowRecordingTest, TimelineShowsEveryVerdictAndTheFrameShown)
+{
+    ASSERT_TRUE(WaitForScans());
+    EXPECT_EQ(TimelineColours(), DeviceVerdictColours);
+    EXPECT_EQ(m_timeline->CurrentRow(), 0);
+    const QImage drawn = m_timeline->grab().toImage();
+    EXPECT_NE(drawn.pixelColor(TimelinePlace(0).x(), 1), drawn.pixelColor(TimelinePlace(2).x(), 1));
+
+    Load(3);
+    EXPECT_EQ(m_timeline->CurrentRow(), 2);
+}
+
+// A press on the timeline chooses a frame as a row of the list does; a drag
+// walks the frames and the list follows.
+TEST_F(TuningWindowRecordingTest, TimelinePressAndDragLoadFrames)
+{
+    ASSERT_TRUE(WaitForScans());
+    QTest::mouseClick(m_timeline, Qt::LeftButton, Qt::NoModifier, TimelinePlace(2));
+    EXPECT_EQ(MainText("TextFileName")->text(), QStringLiteral("3"));
+    EXPECT_EQ(Text("TextCircleX"), QStringLiteral("60"));
+    EXPECT_EQ(m_list->currentIndex().row(), 2);
+    EXPECT_EQ(m_timeline->CurrentRow(), 2);
+
+    Drag(m_timeline, TimelinePlace(0), TimelinePlace(3));
+    EXPECT_EQ(MainText("TextFileName")->text(), QStringLiteral("4"));
+    EXPECT_EQ(Text("TextCircleX"), QStringLiteral("40"));
+    EXPECT_EQ(m_list->currentIndex().row(), 3);
+    EXPECT_EQ(m_timeline->CurrentRow(), 3);
 }
 
 // Choosing a frame loads it in both windows; Up and Down walk the list.
@@ -97,6 +153,9 @@ TEST_F(TuningWindowRecordingTest, DisagreementsOnlyLoadsNoFrame)
     Find<QCheckBox>("CheckDisagreements")->setChecked(true);
     EXPECT_EQ(MainText("TextFileName")->text(), QStringLiteral("1"));
     EXPECT_EQ(Text("TextCircleX"), QStringLiteral("25"));
+    // The timeline shows every frame whatever the list hides.
+    EXPECT_EQ(m_timeline->CurrentRow(), 0);
+    EXPECT_EQ(TimelineColours(), DeviceVerdictColours);
     ClickRow(1);
     EXPECT_EQ(MainText("TextFileName")->text(), QStringLiteral("4"));
     Find<QCheckBox>("CheckDisagreements")->setChecked(false);
