@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <vector>
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -17,6 +18,16 @@ const QColor DetectedColour(255, 255, 0);
 const QColor RunColour(0, 160, 255, 90);
 const QColor DragColour(255, 255, 255);
 constexpr int RunBandWidth = 4;  // screen pixels of the busy-run bands along the edges
+
+// A pixel under the see-through grid colour: each channel weighted by the
+// colour's alpha, rounded.
+QRgb OverGrid(QRgb pixel)
+{
+    const int alpha = GridColour.alpha();
+    const auto mix = [alpha](int under, int over) { return (over * alpha + under * (255 - alpha) + 127) / 255; };
+    return qRgb(mix(qRed(pixel), GridColour.red()), mix(qGreen(pixel), GridColour.green()),
+                mix(qBlue(pixel), GridColour.blue()));
+}
 
 // One wheel notch, as most mice report it.
 constexpr int WheelNotch = 120;
@@ -59,8 +70,9 @@ void PictureZoom::RenderBase()
     QPainter painter(&m_base);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawImage(QRect(QPoint(0, 0), sizeHint()), m_picture);
+    painter.end();
     if (m_zoom >= FirstZoomWithGrid)
-        PaintGrid(painter);
+        PaintGrid();
 }
 
 void PictureZoom::RenderMatched()
@@ -133,13 +145,23 @@ void PictureZoom::paintEvent(QPaintEvent*)
     PaintDrag(painter);
 }
 
-void PictureZoom::PaintGrid(QPainter& painter) const
+// The grid blended straight into the base's pixels, where a line crosses a
+// device pixel: QPainter hands each large fill to its thread pool and waits
+// for it, which on a busy machine made drawing the grid most of a Load.
+void PictureZoom::PaintGrid()
 {
-    painter.setPen(QPen(GridColour, 0));
-    for (int x = 1; x < FrameWidth; ++x)
-        painter.drawLine(x * m_zoom, 0, x * m_zoom, height());
-    for (int y = 1; y < FrameHeight; ++y)
-        painter.drawLine(0, y * m_zoom, width(), y * m_zoom);
+    const qreal step = m_zoom * m_base.devicePixelRatio();
+    std::vector<bool> onLine(static_cast<std::size_t>(std::max(m_base.width(), m_base.height())), false);
+    for (int k = 1; k < std::max(FrameWidth, FrameHeight); ++k)
+        if (const int at = qRound(k * step); at < static_cast<int>(onLine.size()))
+            onLine[static_cast<std::size_t>(at)] = true;
+    for (int y = 0; y < m_base.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(m_base.scanLine(y));
+        const bool lineRow = onLine[static_cast<std::size_t>(y)];
+        for (int x = 0; x < m_base.width(); ++x)
+            if (lineRow || onLine[static_cast<std::size_t>(x)])
+                line[x] = OverGrid(line[x]);
+    }
 }
 
 // A circle centred on the middle of its centre pixel; radius 0 draws nothing.

@@ -85,7 +85,7 @@ protected:
 private:
     void RenderBase();
     void RenderMatched();
-    void PaintGrid(QPainter& painter) const;
+    void PaintGrid();
     void PaintCircle(QPainter& painter, const ZoomCircle& circle, const QColor& colour) const;
     void PaintRuns(QPainter& painter) const;
     void PaintDrag(QPainter& painter) const;

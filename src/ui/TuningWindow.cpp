@@ -40,7 +40,7 @@ namespace {
 constexpr int RescanDelayMs = 150;
 constexpr int InspectorLines = 12;
 constexpr int FrameColumnWidth = 60;
-constexpr int VerdictColumnWidth = 90;
+constexpr int VerdictColumnWidth = 110;
 constexpr int CircleColumnWidth = 80;
 constexpr int CogFieldWidth = 48;
 // A first opening takes the screen's free area up to this size, shared out
