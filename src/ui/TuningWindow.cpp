@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -30,6 +31,7 @@
 #include "RecordingList.h"
 #include "RecordingModel.h"
 #include "RecordingScan.h"
+#include "ReportPanel.h"
 #include "RulesEditing.h"
 #include "TuningControls.h"
 
@@ -297,7 +299,19 @@ QWidget* TuningWindow::CreateRecordingColumn()
     layout->addLayout(agreement);
     m_fitPanel = new FitPanel([this] { return m_recording->Frames(); });
     layout->addWidget(m_fitPanel);
+    m_reportPanel = CreateReportPanel();
+    layout->addWidget(m_reportPanel);
     return column;
+}
+
+// The report is of the recording listed, with the rules as they are when the
+// person asks for it.
+ReportPanel* TuningWindow::CreateReportPanel()
+{
+    return new ReportPanel([this] {
+        const QString folder = m_listedFolder.isEmpty() ? QDir::currentPath() : m_listedFolder;
+        return ReportPanel::Subject{m_recording->Frames(), folder, Rules(), m_editing->Name()};
+    });
 }
 
 void TuningWindow::ConnectControls()

@@ -24,6 +24,7 @@ class QAction;
 class QCloseEvent;
 class QSplitter;
 class RecordingList;
+class ReportPanel;
 class RulesEditing;
 class QCheckBox;
 class QGridLayout;
@@ -77,6 +78,7 @@ private:
     QWidget* CreateResultColumn();
     QGridLayout* CreateResultGrid();
     QWidget* CreateRecordingColumn();
+    ReportPanel* CreateReportPanel();
     void CreateUndoActions();
     void ConnectControls();
     void RestoreSettings();
@@ -186,6 +188,7 @@ private:
     QLineEdit* m_textAgreement = nullptr;
     QLineEdit* m_textDeviceAgreement = nullptr;
     FitPanel* m_fitPanel = nullptr;
+    ReportPanel* m_reportPanel = nullptr;
     QAction* m_commandUndo = nullptr;
     QAction* m_commandRedo = nullptr;
 

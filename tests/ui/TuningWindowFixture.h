@@ -3,7 +3,9 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -15,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "Circle.h"
@@ -28,6 +33,33 @@
 inline constexpr int BackgroundTimeoutMs = 20000;
 // The window laid out as on a common laptop screen.
 inline constexpr QSize LaptopScreen(1366, 768);
+
+inline std::string ReadText(const std::filesystem::path& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Types the name of `path`, a file of the working folder where the dialogs
+// open, into the window's open or save dialog and accepts it.
+inline void ChooseFile(QWidget* tuning, const char* dialogName, const std::filesystem::path& path)
+{
+    auto* dialog = tuning->findChild<QFileDialog*>(QString::fromLatin1(dialogName));
+    ASSERT_NE(dialog, nullptr) << dialogName;
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->clear();
+    QTest::keyClicks(name, QString::fromStdString(path.filename().string()));
+    auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    ASSERT_NE(buttons, nullptr);
+    QPushButton* accept = buttons->button(QDialogButtonBox::Open) ? buttons->button(QDialogButtonBox::Open)
+                                                                  : buttons->button(QDialogButtonBox::Save);
+    ASSERT_NE(accept, nullptr);
+    QTest::mouseClick(accept, Qt::LeftButton);
+    EXPECT_FALSE(dialog->isVisible());
+}
 
 // Answers the next "Save / Discard / Cancel" question of `window` with
 // `answer`, once the box is open and waiting.

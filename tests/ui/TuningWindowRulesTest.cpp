@@ -5,9 +5,6 @@
 #include <QMessageBox>
 #include <QSpinBox>
 
-#include <fstream>
-#include <sstream>
-
 #include "TuningWindowFixture.h"
 #include "RulesFile.h"
 
@@ -18,33 +15,6 @@ namespace {
 QPoint DeviceBoxRightEdge(const PlotUV* plot)
 {
     return {plot->HighCorner(103, 0).x(), (plot->LowCorner(0, 97).y() + plot->HighCorner(0, 129).y()) / 2};
-}
-
-std::string ReadText(const std::filesystem::path& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Types the name of `path`, a file of the working folder where the dialogs
-// open, into the window's open or save dialog and accepts it.
-void ChooseFile(QWidget* tuning, const char* dialogName, const std::filesystem::path& path)
-{
-    auto* dialog = tuning->findChild<QFileDialog*>(QString::fromLatin1(dialogName));
-    ASSERT_NE(dialog, nullptr) << dialogName;
-    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    ASSERT_NE(name, nullptr);
-    name->clear();
-    QTest::keyClicks(name, QString::fromStdString(path.filename().string()));
-    auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
-    ASSERT_NE(buttons, nullptr);
-    QPushButton* accept = buttons->button(QDialogButtonBox::Open) ? buttons->button(QDialogButtonBox::Open)
-                                                                  : buttons->button(QDialogButtonBox::Save);
-    ASSERT_NE(accept, nullptr);
-    QTest::mouseClick(accept, Qt::LeftButton);
-    EXPECT_FALSE(dialog->isVisible());
 }
 
 class TuningWindowRulesTest : public TuningWindowTest {

@@ -19,11 +19,6 @@ std::string LowerExtension(const std::string& path)
     return extension;
 }
 
-QRgb RgbOf(const PixelQuad& quad)
-{
-    return qRgb(quad.Red, quad.Green, quad.Blue);
-}
-
 }  // namespace
 
 CLI::Option* AddScaleOption(CLI::App& command, int& scale)
@@ -41,28 +36,6 @@ const char* ImageFormatFor(const std::string& path)
     if (extension == ".ppm")
         return "ppm";
     throw ToolError(path + ": unknown picture type \"" + extension + "\"; use .png or .ppm", ExitBadArguments);
-}
-
-QImage PixelDataImage(const PixelData& pixels)
-{
-    QImage image(FrameWidth, FrameHeight, QImage::Format_RGB32);
-    for (int y = 0; y < FrameHeight; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < FrameWidth; ++x)
-            line[x] = RgbOf(pixels[PixelIndex(x, y)]);
-    }
-    return image;
-}
-
-QImage PictureImage(const PictureSurface& picture)
-{
-    QImage image(picture.Width(), picture.Height(), QImage::Format_RGB32);
-    for (int y = 0; y < picture.Height(); ++y) {
-        const auto source = picture.ScanLine(y);
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        std::transform(source.begin(), source.end(), line, RgbOf);
-    }
-    return image;
 }
 
 QImage Enlarge(const QImage& image, int factor)

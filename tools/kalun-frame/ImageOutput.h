@@ -4,8 +4,7 @@
 
 #include <string>
 
-#include "PictureSurface.h"
-#include "PixelQuad.h"
+#include "PictureImage.h"
 
 namespace CLI {
 class App;
@@ -22,12 +21,6 @@ CLI::Option* AddScaleOption(CLI::App& command, int& scale);
 // The picture format for an output path, from its extension: "png" or "ppm"
 // (case ignored). Anything else is refused with ToolError (bad arguments).
 const char* ImageFormatFor(const std::string& path);
-
-// The converted frame as an image, top row first, exactly PixelData's colours.
-QImage PixelDataImage(const PixelData& pixels);
-
-// A picture's persistent image as an image, top row first.
-QImage PictureImage(const PictureSurface& picture);
 
 // Each pixel becomes a factor x factor block of the same colour: no smoothing.
 QImage Enlarge(const QImage& image, int factor);

@@ -3,7 +3,7 @@
 #include <QBuffer>
 #include <QByteArray>
 
-#include "ImageOutput.h"
+#include "PictureImage.h"
 
 std::vector<std::uint8_t> PngEncoder::Png(const PictureSurface& picture) const
 {

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include <QMessageBox>
+#include <QString>
+#include <QWidget>
+
+#include "ColourRules.h"
+#include "FrameList.h"
+
+class BackgroundTask;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+struct ReportOutcome;
+
+// Saves the HTML report of the recording shown, for the rules being edited
+// against the device rules, through the same generator as `kalun-frame
+// report`: in the background, with progress and a Cancel. The page is
+// written whole or not at all; a failure or a cancel is reported, and a
+// finished page says where it went.
+class ReportPanel : public QWidget {
+    Q_OBJECT
+
+public:
+    // What the report is of, taken as the person asks for it.
+    struct Subject {
+        std::vector<FrameSource> frames;
+        QString folder;
+        ColourRules rules;
+        QString rulesName;  // as the page names them, e.g. "edited rules"
+    };
+    using SubjectNow = std::function<Subject()>;
+
+    explicit ReportPanel(SubjectNow subject, QWidget* parent = nullptr);
+    ~ReportPanel() override;
+
+private:
+    void CommandSaveReport_Click();
+    void CommandCancelReport_Click();
+    void SaveReport(const QString& path);
+    void ShowProgress(std::size_t done);
+    void ShowOutcome(const QString& path, const ReportOutcome& outcome);
+    void SetRunning(bool running);
+    void ShowMessage(QMessageBox::Icon icon, const QString& text, const QString& reason);
+
+    SubjectNow m_subject;
+    std::size_t m_total = 0;  // frames in the report being written
+    BackgroundTask* m_task = nullptr;
+    QPushButton* m_commandSaveReport = nullptr;
+    QPushButton* m_commandCancelReport = nullptr;
+    QProgressBar* m_progressReport = nullptr;
+    QLineEdit* m_textReport = nullptr;
+};
