@@ -38,9 +38,10 @@ protected:
     QMessageBox* WaitForMessage()
     {
         QMessageBox* box = nullptr;
-        QTest::qWaitFor([&] { return (box = m_tuning->findChild<QMessageBox*>(QStringLiteral("ReportMessage"))); },
-                        BackgroundTimeoutMs);
-        return box;
+        const bool shown = QTest::qWaitFor(
+            [&] { return (box = m_tuning->findChild<QMessageBox*>(QStringLiteral("ReportMessage"))) != nullptr; },
+            BackgroundTimeoutMs);
+        return shown ? box : nullptr;
     }
 
     std::filesystem::path m_page = m_folder.Path() / "report.html";
