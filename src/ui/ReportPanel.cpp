@@ -93,7 +93,8 @@ ReportPanel::~ReportPanel()
 // The dialog starts in the folder reported on, with a name the person may keep.
 void ReportPanel::CommandSaveReport_Click()
 {
-    auto* dialog = new QFileDialog(this, tr("Save report"), m_subject().folder, tr("Web pages (*.html);;All files (*)"));
+    auto* dialog =
+        new QFileDialog(this, tr("Save report"), m_subject().folder, tr("Web pages (*.html);;All files (*)"));
     dialog->setObjectName(QStringLiteral("DialogSaveReport"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
@@ -117,13 +118,13 @@ void ReportPanel::SaveReport(const QString& path)
     m_progressReport->setRange(0, static_cast<int>(m_total));
     m_progressReport->setValue(0);
     m_textReport->setText(tr("Writing the report…"));
-    m_task->Start([this, request = Request(subject, path), path](std::stop_token stop,
-                                                                  const BackgroundTask::Post& post) {
-        ProgressPoster progress(post, [this](std::size_t done) { ShowProgress(done); });
-        ReportOutcome outcome = WriteReport(request, PngEncoder(), progress, stop);
-        if (!outcome.stopped)
-            post([this, path, outcome = std::move(outcome)] { ShowOutcome(path, outcome); });
-    });
+    m_task->Start(
+        [this, request = Request(subject, path), path](std::stop_token stop, const BackgroundTask::Post& post) {
+            ProgressPoster progress(post, [this](std::size_t done) { ShowProgress(done); });
+            ReportOutcome outcome = WriteReport(request, PngEncoder(), progress, stop);
+            if (!outcome.stopped)
+                post([this, path, outcome = std::move(outcome)] { ShowOutcome(path, outcome); });
+        });
 }
 
 void ReportPanel::ShowProgress(std::size_t done)
