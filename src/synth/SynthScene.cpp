@@ -8,6 +8,7 @@
 
 #include "FrameName.h"
 #include "SynthCanvas.h"
+#include "SynthLitScene.h"
 #include "SynthPaint.h"
 #include "SynthRandom.h"
 
@@ -67,6 +68,7 @@ struct Drawing {
     SynthScene& scene;
     const SynthOptions& options;
     std::vector<Area> drawn;
+    LitScene* lit = nullptr;  // set for a lit scene, which paints in linear light
 };
 
 // The look of the target: the default look, with the chroma asked for (the
@@ -79,6 +81,14 @@ BallLook TargetLook(Drawing& drawing)
     if (drawing.options.targetV)
         look.body.V = look.highlight.V = *drawing.options.targetV;
     return look;
+}
+
+void PaintTargetBall(Drawing& drawing, int x, int y, int r)
+{
+    if (drawing.lit)
+        drawing.lit->PaintBall(x, y, r, drawing.lit->TargetAlbedo());
+    else
+        PaintBall(drawing.canvas, x, y, r, TargetLook(drawing));
 }
 
 Circle CircleOf(int x, int y, int r)
@@ -100,11 +110,11 @@ void PlaceInside(SynthRandom& random, int r, int& x, int& y)
 
 void DrawBall(Drawing& drawing, int radiusMin, int radiusMax)
 {
-    auto& [random, canvas, scene, options, drawn] = drawing;
+    auto& [random, canvas, scene, options, drawn, lit] = drawing;
     const int r = random.Between(radiusMin, radiusMax);
     int x = 0, y = 0;
     PlaceInside(random, r, x, y);
-    PaintBall(canvas, x, y, r, TargetLook(drawing));
+    PaintTargetBall(drawing, x, y, r);
     drawn.push_back(BallArea(x, y, r));
     scene.truth = CircleOf(x, y, r);
     scene.detail = "ball r " + std::to_string(r) + " at " + At(x, y);
@@ -112,7 +122,7 @@ void DrawBall(Drawing& drawing, int radiusMin, int radiusMax)
 
 void DrawEdgeBall(Drawing& drawing)
 {
-    auto& [random, canvas, scene, options, drawn] = drawing;
+    auto& [random, canvas, scene, options, drawn, lit] = drawing;
     static constexpr std::array<const char*, 4> EdgeNames{"left", "right", "top", "bottom"};
     const int r = random.Between(EdgeRadiusMin, EdgeRadiusMax);
     const int edge = random.Between(0, 3);
@@ -127,7 +137,7 @@ void DrawEdgeBall(Drawing& drawing)
         y = inset;
     else
         y = FrameHeight - 1 - inset;
-    PaintBall(canvas, x, y, r, TargetLook(drawing));
+    PaintTargetBall(drawing, x, y, r);
     drawn.push_back(BallArea(x, y, r));
     scene.truth = CircleOf(x, y, r);
     scene.detail = "ball r " + std::to_string(r) + " at " + At(x, y) + ", over the " + EdgeNames[edge] + " edge";
@@ -135,21 +145,24 @@ void DrawEdgeBall(Drawing& drawing)
 
 void DrawNoBall(Drawing& drawing)
 {
-    auto& [random, canvas, scene, options, drawn] = drawing;
+    auto& [random, canvas, scene, options, drawn, lit] = drawing;
     scene.detail = "background only";
     if (random.Between(0, 1) == 0)
         return;
     const int r = random.Between(DecoyRadiusMin, DecoyRadiusMax);
     int x = 0, y = 0;
     PlaceInside(random, r, x, y);
-    PaintBall(canvas, x, y, r, DecoyBallLook(random));
+    if (drawing.lit)
+        drawing.lit->PaintBall(x, y, r, LitScene::DecoyAlbedo(random));
+    else
+        PaintBall(canvas, x, y, r, DecoyBallLook(random));
     drawn.push_back(BallArea(x, y, r));
-    scene.detail = "red decoy ball r " + std::to_string(r) + " at " + At(x, y);
+    scene.detail = (lit ? "decoy ball r " : "red decoy ball r ") + std::to_string(r) + " at " + At(x, y);
 }
 
 void DrawFlatBar(Drawing& drawing)
 {
-    auto& [random, canvas, scene, options, drawn] = drawing;
+    auto& [random, canvas, scene, options, drawn, lit] = drawing;
     const bool horizontal = random.Between(0, 1) == 0;
     const int extra = horizontal ? 0 : StandingBarExtra;
     const int thickness = random.Between(BarThicknessMin + extra, BarThicknessMax + extra);
@@ -161,7 +174,10 @@ void DrawFlatBar(Drawing& drawing)
     const int top = random.Between(0, FrameHeight - height);
     const int right = left + width - 1;
     const int bottom = top + height - 1;
-    PaintBar(canvas, left, top, right, bottom, TargetLook(drawing));
+    if (drawing.lit)
+        drawing.lit->PaintBar(left, top, right, bottom, drawing.lit->TargetAlbedo());
+    else
+        PaintBar(canvas, left, top, right, bottom, TargetLook(drawing));
     drawn.push_back(Area{left, top, right, bottom});
     scene.detail = "bar " + std::to_string(width) + " x " + std::to_string(height) + " at " + std::to_string(left) +
                    ".." + std::to_string(right) + ", " + std::to_string(top) + ".." + std::to_string(bottom);
@@ -178,7 +194,7 @@ void PlaceApart(SynthRandom& random, int r, int room, int& first, int& second)
 
 void DrawTwoBlobs(Drawing& drawing)
 {
-    auto& [random, canvas, scene, options, drawn] = drawing;
+    auto& [random, canvas, scene, options, drawn, lit] = drawing;
     const int r = random.Between(BlobRadiusMin, BlobRadiusMax);
     const int arrangement = random.Between(0, 2);  // side by side, stacked, diagonal
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -191,9 +207,14 @@ void DrawTwoBlobs(Drawing& drawing)
         PlaceApart(random, r, FrameHeight, y1, y2);
     if (arrangement == 2 && random.Between(0, 1) == 0)
         std::swap(y1, y2);  // rising as well as falling diagonals
-    const BallLook look = TargetLook(drawing);
-    PaintBall(canvas, x1, y1, r, look);
-    PaintBall(canvas, x2, y2, r, look);
+    if (drawing.lit) {
+        PaintTargetBall(drawing, x1, y1, r);
+        PaintTargetBall(drawing, x2, y2, r);
+    } else {
+        const BallLook look = TargetLook(drawing);
+        PaintBall(canvas, x1, y1, r, look);
+        PaintBall(canvas, x2, y2, r, look);
+    }
     drawn.push_back(BallArea(x1, y1, r));
     drawn.push_back(BallArea(x2, y2, r));
     scene.detail = "balls r " + std::to_string(r) + " at " + At(x1, y1) + " and " + At(x2, y2);
@@ -222,11 +243,41 @@ double ClampedChroma(double value)
     return std::clamp(value, 0.0, 255.0);
 }
 
+// A place for a ball of radius r that clears everything drawn; false when
+// none of DecoyPlaceAttempts tries found one.
+bool PlaceClear(Drawing& drawing, int r, int& x, int& y)
+{
+    for (int attempt = 0; attempt < DecoyPlaceAttempts; ++attempt) {
+        PlaceInside(drawing.random, r, x, y);
+        const Area area = BallArea(x, y, r);
+        if (std::none_of(drawing.drawn.begin(), drawing.drawn.end(),
+                         [&area](const Area& other) { return area.Overlaps(other, DecoyClearance); }))
+            return true;
+    }
+    return false;
+}
+
+// A red or yellow ball where it clears everything drawn.
+void DrawLitDecoy(Drawing& drawing)
+{
+    auto& [random, canvas, scene, options, drawn, lit] = drawing;
+    const LinearRgb albedo = LitScene::DecoyAlbedo(random);
+    const int r = random.Between(NearDecoyRadiusMin, NearDecoyRadiusMax);
+    int x = 0, y = 0;
+    if (!PlaceClear(drawing, r, x, y))
+        return;
+    lit->PaintBall(x, y, r, albedo);
+    drawn.push_back(BallArea(x, y, r));
+    scene.detail += "; decoy r " + std::to_string(r) + " at " + At(x, y);
+}
+
 // A ball of the target's look with its chroma moved DecoyChromaDistance away
 // in U or in V, either way, where it clears everything drawn.
 void DrawNearDecoy(Drawing& drawing)
 {
-    auto& [random, canvas, scene, options, drawn] = drawing;
+    if (drawing.lit)
+        return DrawLitDecoy(drawing);
+    auto& [random, canvas, scene, options, drawn, lit] = drawing;
     BallLook look = TargetLook(drawing);
     const int direction = random.Between(0, 3);
     const double shift = direction % 2 == 0 ? DecoyChromaDistance : -DecoyChromaDistance;
@@ -234,20 +285,14 @@ void DrawNearDecoy(Drawing& drawing)
     moved = ClampedChroma(moved + shift);
     (direction < 2 ? look.highlight.U : look.highlight.V) = moved;
     const int r = random.Between(NearDecoyRadiusMin, NearDecoyRadiusMax);
-    for (int attempt = 0; attempt < DecoyPlaceAttempts; ++attempt) {
-        int x = 0, y = 0;
-        PlaceInside(random, r, x, y);
-        const Area area = BallArea(x, y, r);
-        if (std::any_of(drawn.begin(), drawn.end(),
-                        [&area](const Area& other) { return area.Overlaps(other, DecoyClearance); }))
-            continue;
-        PaintBall(canvas, x, y, r, look);
-        drawn.push_back(area);
-        scene.detail += "; decoy r " + std::to_string(r) + " at " + At(x, y) + ", U " +
-                        std::to_string(static_cast<int>(look.body.U)) + " V " +
-                        std::to_string(static_cast<int>(look.body.V));
+    int x = 0, y = 0;
+    if (!PlaceClear(drawing, r, x, y))
         return;
-    }
+    PaintBall(canvas, x, y, r, look);
+    drawn.push_back(BallArea(x, y, r));
+    scene.detail += "; decoy r " + std::to_string(r) + " at " + At(x, y) + ", U " +
+                    std::to_string(static_cast<int>(look.body.U)) + " V " +
+                    std::to_string(static_cast<int>(look.body.V));
 }
 
 // Each frame has its own generator, so frame n is the same whatever the count.
@@ -311,11 +356,19 @@ SynthScene MakeScene(std::uint64_t seed, int number, const SynthOptions& options
     SynthScene scene;
     scene.kind = KindOfFrame(number, options.kinds);
     SynthCanvas canvas;
-    PaintBackground(canvas, random);
-    Drawing drawing{random, canvas, scene, options, {}};
+    std::optional<LitScene> lit;
+    if (options.lit) {
+        lit.emplace(random);
+        lit->PaintBackground(random);
+    } else {
+        PaintBackground(canvas, random);
+    }
+    Drawing drawing{random, canvas, scene, options, {}, lit ? &*lit : nullptr};
     DrawScene(drawing);
     if (options.decoys)
         DrawNearDecoy(drawing);
+    if (lit)
+        lit->ToCanvas(canvas);
     canvas.Sample(scene.frame, random);
     SetStoredCircle(scene.frame, scene.truth);
     return scene;

@@ -61,6 +61,13 @@ struct SynthOptions {
     // detector cannot get right whatever its colours (tiny balls, edge balls,
     // two blobs) lets agreement measure the colour rules alone.
     std::vector<SceneKind> kinds;
+    // A lit scene, as hard as a real recording: an orange ball shaded in
+    // linear light (light direction, ambient, specular highlight, antialiased
+    // edge) on textured leaves, flowers, wood or sand, with a per-frame
+    // exposure gain and white-balance tint and the camera's gamma (see
+    // LitScene). The target's colours then follow the light, so targetU and
+    // targetV do not apply; decoys are red or yellow balls.
+    bool lit = false;
 
     friend bool operator==(const SynthOptions&, const SynthOptions&) = default;
 };

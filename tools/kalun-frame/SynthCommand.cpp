@@ -72,6 +72,9 @@ void MakeFolder(const std::filesystem::path& folder)
 void RunSynth(SynthCommandOptions& options)
 {
     options.scene.kinds = KindsNamed(options.kinds);
+    if (options.scene.lit && (options.scene.targetU || options.scene.targetV))
+        throw ToolError("--lit draws an orange ball whose chroma follows the light; leave out --target-u and --target-v",
+                        ExitBadArguments);
     const std::filesystem::path folder(options.folder);
     MakeFolder(folder);
     for (int number = 1; number <= options.count; ++number) {
@@ -103,6 +106,8 @@ void AddSynthCommand(CLI::App& app)
         ->check(CLI::Range(0, 255));
     command->add_flag("--decoys", options->scene.decoys,
                       "add a decoy ball per frame whose chroma lies near the target's, clear of the target");
+    command->add_flag("--lit", options->scene.lit,
+                      "lit scenes: a shaded orange ball on textured leaves, flowers, wood or sand, changing light");
     command->add_option("--kinds", options->kinds, "draw only these scene kinds, e.g. ball,no-ball")->delimiter(',');
     command->callback([options] { RunSynth(*options); });
 }
