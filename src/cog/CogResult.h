@@ -92,6 +92,11 @@ std::string DescribeRejection(const CogResult& result);
 void CountCog(const FrameData& frame, std::uint8_t width, std::uint8_t height, const ColourRules& rules,
               const ColourTables& tables, CogResult& result);
 
+// The second half of CountCog, for a caller that counted the matches itself:
+// from `result.SumX` and `SumY` (one entry per column and per row of a frame
+// that fits), the runs, circle and reasons by `rules`' thresholds.
+void JudgeCounts(const ColourRules& rules, CogResult& result);
+
 // The same, building the tables from `rules` (which must be valid).
 CogResult CountCog(const FrameData& frame, std::uint8_t width, std::uint8_t height, const ColourRules& rules);
 

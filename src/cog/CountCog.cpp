@@ -170,6 +170,14 @@ void CountCog(const FrameData& frame, std::uint8_t width, std::uint8_t height, c
     Classify(frame, tables, width, height, result.SumX.data(), result.SumY.data(), result.MatchedPixels);
     for (const CogPixel pixel : result.MatchedPixels)
         result.Matched[static_cast<std::size_t>(pixel.Y) * width + pixel.X] = 1;
+    JudgeCounts(rules, result);
+}
+
+void JudgeCounts(const ColourRules& rules, CogResult& result)
+{
+    result.CogX = result.CogY = result.CogR = 0;
+    result.BusyAbove = rules.BusyAbove;
+    result.ShapeFailures.clear();
     result.MostInColumn = Most(result.SumX);
     result.MostInRow = Most(result.SumY);
     result.Columns = FindRun(result.SumX, rules.BusyAbove);

@@ -24,7 +24,10 @@ std::optional<double> ScanSummary::AgreementRate() const
 {
     if (Readable() == 0)
         return std::nullopt;
-    return static_cast<double>(Count(Verdict::Agree) + Count(Verdict::BothEmpty)) / Readable();
+    int agreeing = 0;
+    for (std::size_t verdict = 0; verdict < verdicts.size(); ++verdict)
+        agreeing += CountsAsAgreement(static_cast<Verdict>(verdict)) ? verdicts[verdict] : 0;
+    return static_cast<double>(agreeing) / Readable();
 }
 
 void ScanTally::Add(const ScanRow& row)

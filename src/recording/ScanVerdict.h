@@ -18,6 +18,13 @@ enum class Verdict {
 };
 inline constexpr int VerdictCount = 5;
 
+// Whether the verdict counts towards agreement with the stored circle: agree
+// or both empty.
+constexpr bool CountsAsAgreement(Verdict verdict)
+{
+    return verdict == Verdict::Agree || verdict == Verdict::BothEmpty;
+}
+
 // "agree", "differ", "missed", "spurious", "both empty".
 std::string_view VerdictName(Verdict verdict);
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <utility>
 
 #include "CellSums.h"
 
@@ -13,6 +15,10 @@ namespace {
 // suits a recording depends on how its stray pixels lie, which only the
 // detector's agreement tells, so the fit tries them all.
 constexpr std::array<double, 5> BackgroundWeights{1, 4, 16, 64, 256};
+// Background weights of the boxes that tile the target by luma slices: a
+// slice holds few of the target's pixels, so fewer of the background's are
+// worth taking than for one box over all of them.
+constexpr std::array<double, 3> SliceWeights{2, 8, 32};
 
 // A bound stops moving well before this; the cap only guards against two
 // equally good places taking turns.
@@ -102,6 +108,71 @@ std::size_t BestSeed(const std::vector<std::uint64_t>& target, const std::vector
     return seed;
 }
 
+// The box over luma cells lumaLow..lumaHigh whose U and V bounds take the
+// best score, grown from the best column of cells; none when no column
+// scores above 0.
+std::optional<CellBox> GrowInSlice(const BoxScore& score, int lumaLow, int lumaHigh)
+{
+    std::optional<CellBox> box;
+    double best = 0;
+    for (int u = 0; u < ChromaCells; ++u) {
+        for (int v = 0; v < ChromaCells; ++v) {
+            const CellBox column{{lumaLow, u, v}, {lumaHigh, u, v}};
+            if (const double value = score(column); value > best) {
+                best = value;
+                box = column;
+            }
+        }
+    }
+    for (int sweep = 0; box && sweep < MaxSweeps; ++sweep) {
+        bool moved = false;
+        for (const int axis : {UAxis, VAxis}) {
+            moved = PlaceBound(score, *box, axis, true) || moved;
+            moved = PlaceBound(score, *box, axis, false) || moved;
+        }
+        if (!moved)
+            break;
+    }
+    return box;
+}
+
+// Per luma cell, the target pixels of the cells holding more of them than
+// of the background: where along luma the target's colour is found.
+std::array<std::uint64_t, LumaCells> TargetLumaProfile(const ColourHistogram& histogram)
+{
+    std::array<std::uint64_t, LumaCells> profile{};
+    for (std::size_t cell = 0; cell < CellCount; ++cell)
+        if (histogram.Target()[cell] > histogram.Background()[cell])
+            profile[cell / (std::size_t{ChromaCells} * ChromaCells)] += histogram.Target()[cell];
+    return profile;
+}
+
+// `slices` consecutive stretches of luma cells, each holding about an equal
+// share of the profile; fewer when the profile spans fewer cells.
+std::vector<std::pair<int, int>> LumaSlices(const std::array<std::uint64_t, LumaCells>& profile, std::size_t slices)
+{
+    std::uint64_t total = 0;
+    for (const std::uint64_t count : profile)
+        total += count;
+    std::vector<std::pair<int, int>> stretches;
+    std::uint64_t sum = 0;
+    int first = -1;
+    for (int cell = 0; cell < LumaCells && total > 0; ++cell) {
+        if (profile[static_cast<std::size_t>(cell)] == 0 && first < 0)
+            continue;
+        first = first < 0 ? cell : first;
+        sum += profile[static_cast<std::size_t>(cell)];
+        const std::size_t filled = static_cast<std::size_t>(sum * slices / total);
+        if (filled > stretches.size() || sum == total) {
+            stretches.emplace_back(first, cell);
+            first = -1;
+            if (sum == total)
+                break;
+        }
+    }
+    return stretches;
+}
+
 void ClearBox(std::vector<std::uint64_t>& counts, const CellBox& box)
 {
     for (int l = box.low[LumaAxis]; l <= box.high[LumaAxis]; ++l)
@@ -172,6 +243,24 @@ std::vector<ColourRules> CandidateRules(const ColourHistogram& histogram, std::s
             rules.Boxes.push_back(ToColourBox(box));
             if (std::find(candidates.begin(), candidates.end(), rules) == candidates.end())
                 candidates.push_back(rules);
+        }
+    }
+    return candidates;
+}
+
+std::vector<ColourRules> SliceCandidates(const ColourHistogram& histogram, std::size_t maxBoxes)
+{
+    const CountSums sums(histogram.Target(), histogram.Background());
+    const std::array<std::uint64_t, LumaCells> profile = TargetLumaProfile(histogram);
+    std::vector<ColourRules> candidates;
+    for (std::size_t slices = 1; slices <= maxBoxes; ++slices) {
+        for (const double weight : SliceWeights) {
+            ColourRules rules;
+            for (const auto& [lumaLow, lumaHigh] : LumaSlices(profile, slices))
+                if (const std::optional<CellBox> box = GrowInSlice(BoxScore(sums, weight), lumaLow, lumaHigh))
+                    rules.Boxes.push_back(ToColourBox(*box));
+            if (!rules.Boxes.empty() && std::find(candidates.begin(), candidates.end(), rules) == candidates.end())
+                candidates.push_back(std::move(rules));
         }
     }
     return candidates;

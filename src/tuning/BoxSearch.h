@@ -20,3 +20,11 @@ std::vector<CellBox> GrowBoxes(const ColourHistogram& histogram, std::size_t max
 // weights, the boxes GrowBoxes finds and every shorter prefix of them (a
 // second box can hurt), without repeats, each with the device's thresholds.
 std::vector<ColourRules> CandidateRules(const ColourHistogram& histogram, std::size_t maxBoxes);
+
+// Rules that tile the target's colour by luma: for 1 to `maxBoxes` slices of
+// the target's luma, each holding an equal share of its pixels, one box per
+// slice over U and V, for a few background weights. A surface under changing
+// light spreads along a diagonal (darker: lower luma, chroma nearer 128),
+// which one box per slice follows where a single box would take in the
+// background beside the diagonal.
+std::vector<ColourRules> SliceCandidates(const ColourHistogram& histogram, std::size_t maxBoxes);

@@ -1,9 +1,13 @@
 #include "FitRules.h"
 
+#include <algorithm>
+
+#include "AgreementProbe.h"
 #include "BoxSearch.h"
 #include "LearningFrames.h"
 #include "ParallelChunks.h"
 #include "RulesAgreement.h"
+#include "RulesRefinement.h"
 
 // Why this shape: the detector's agreement, not pixel accuracy, is what the
 // rules are for, and it is not a sum over pixels (a column needs more than
@@ -16,7 +20,17 @@ namespace {
 // The candidates are compared on at most this many learnt frames, spread
 // evenly over the recording: enough to tell rules sets apart by a fraction of
 // a percent, few enough to hold (7 MiB) and to run every candidate on.
-constexpr std::size_t SelectionFrames = 500;
+constexpr std::size_t SelectionFrames = 1000;
+
+// The best candidates refined further, each a different starting point for
+// the refinement: a search from one start stops at the first rules no single
+// move improves.
+constexpr std::size_t StartingPoints = 4;
+// Levels a refined bound may move beyond every candidate's boxes.
+constexpr int RefineMargin = 24;
+// Progress units of the search between the two passes over the frames: one
+// per starting point refined, and one for the last refinement.
+constexpr std::size_t SearchUnits = StartingPoints + 1;
 
 FitReport Failed(FitFailure failure, std::string error)
 {
@@ -58,16 +72,66 @@ std::string UnreadableError(const std::string& first, std::size_t count)
     return first + " (and " + std::to_string(count - 1) + " more frames could not be read)";
 }
 
-// The candidate the detector agrees with most often; of equals, the one with
-// fewer boxes, then the first (the one grown with the least background weight).
-std::size_t BestCandidate(const std::vector<ColourRules>& candidates, const std::vector<std::size_t>& agreements)
+// How many learnt frames the sample takes, as GatherLearningFrames chooses
+// them: every frame not held out, up to SelectionFrames.
+std::size_t SampledFrames(std::size_t frames, int holdOutEvery)
 {
-    std::size_t best = 0;
-    for (std::size_t c = 1; c < candidates.size(); ++c)
-        if (agreements[c] > agreements[best] ||
-            (agreements[c] == agreements[best] && candidates[c].Boxes.size() < candidates[best].Boxes.size()))
-            best = c;
-    return best;
+    const std::size_t heldOut = holdOutEvery > 0 ? frames / static_cast<std::size_t>(holdOutEvery) : 0;
+    return std::min(SelectionFrames, frames - heldOut);
+}
+
+// Whether `a` is better than `b`: it agrees more often, or as often with
+// fewer boxes, or as often with as many boxes and a better pixel score.
+bool Better(const ScoredRules& a, const ScoredRules& b)
+{
+    if (a.score.agree != b.score.agree)
+        return a.score.agree > b.score.agree;
+    if (a.rules.Boxes.size() != b.rules.Boxes.size())
+        return a.rules.Boxes.size() < b.rules.Boxes.size();
+    return a.score.pixels > b.score.pixels;
+}
+
+// The candidates with their scores on the probe, best first.
+std::vector<ScoredRules> ScoreCandidates(const AgreementProbe& probe, const std::vector<ColourRules>& candidates,
+                                         unsigned workers, const std::stop_token& stop)
+{
+    std::vector<ScoredRules> scored;
+    for (const ColourRules& rules : candidates) {
+        if (stop.stop_requested())
+            break;
+        scored.push_back(ScoredRules{rules, probe.Measure(rules, workers)});
+    }
+    std::stable_sort(scored.begin(), scored.end(), Better);
+    return scored;
+}
+
+// The search: candidates from the colour counts, judged by the detector on
+// the sample; the best few refined against it and cut to the boxes they
+// need; the best of those. `advance` is called after each refinement.
+ScoredRules SearchRules(const LearningFrames& gathered, const FitOptions& options, unsigned workers,
+                        const std::function<void()>& advance, const std::stop_token& stop)
+{
+    std::vector<ColourRules> candidates = CandidateRules(gathered.histogram, options.boxes);
+    for (ColourRules& sliced : SliceCandidates(gathered.histogram, options.boxes))
+        if (std::find(candidates.begin(), candidates.end(), sliced) == candidates.end())
+            candidates.push_back(std::move(sliced));
+    const AgreementProbe probe(gathered.sample, gathered.sampleStored, EnvelopeOf(candidates, RefineMargin),
+                               options.tolerance);
+    const std::vector<ScoredRules> scored = ScoreCandidates(probe, candidates, workers, stop);
+    if (scored.empty())
+        return {};
+    const RefineLimits limits{options.thresholds};
+    // Each start refined coarsely; the best of them to the exact level.
+    ScoredRules best = scored.front();
+    for (std::size_t start = 0; start < std::min(StartingPoints, scored.size()); ++start) {
+        ScoredRules refined = RefineRules(probe, scored[start].rules, limits, CoarseSteps, stop);
+        if (Better(refined, best))
+            best = std::move(refined);
+        advance();
+    }
+    best = RefineRules(probe, best.rules, limits, FineSteps, stop);
+    advance();
+    return DropUnneededBoxes(probe, std::move(best), workers);
 }
 
 double Rate(std::size_t agreeing, std::size_t frames)
@@ -99,13 +163,13 @@ FitReport Report(const LearningFrames& gathered, std::size_t fittedLearnt, std::
 // more: reading a frame again costs less than having kept it.
 FileAgreement MeasureOutsideSample(const std::vector<FrameSource>& sources, const LearningFrames& gathered,
                                    const ColourRules& rules, const FitOptions& options, unsigned workers,
-                                   std::stop_token stop)
+                                   const std::function<void(std::size_t done)>& progress, std::stop_token stop)
 {
     std::vector<std::size_t> others;
     for (std::size_t position = 0; position < gathered.count; ++position)
         if (!gathered.sampled[position])
             others.push_back(position);
-    return CountAgreementsInFiles(sources, others, gathered.heldOut, rules, options.tolerance, workers, stop);
+    return ScanAgreement(sources, others, gathered.heldOut, rules, options.tolerance, workers, progress, stop);
 }
 
 }  // namespace
@@ -119,12 +183,16 @@ FitReport FitRules(const std::vector<FrameSource>& sources, const FitOptions& op
         return Failed(FitFailure::NoFrames, problem);
 
     const unsigned workers = WorkerCount(options.threads, sources.size());
+    // Progress counts the frames read, the starting points refined, then the
+    // frames outside the sample read again.
     const std::size_t total = sources.size();
+    const std::size_t again = total - SampledFrames(total, options.holdOutEvery);
+    const std::size_t grandTotal = total + SearchUnits + again;
     const LearningFrames gathered = GatherLearningFrames(
         sources, options.holdOutEvery, SelectionFrames, options.tolerance, workers,
         [&](std::size_t done) {
             if (progress)
-                progress(done, total);
+                progress(done, grandTotal);
         },
         stop);
     if (!gathered.complete)
@@ -135,19 +203,35 @@ FitReport FitRules(const std::vector<FrameSource>& sources, const FitOptions& op
         return Failed(FitFailure::NoCircles,
                       "no circles to learn from: every frame learnt from has R 0 in its trailer");
 
-    // The search works on the colour counts alone; the detector then judges
-    // each candidate by its agreement on the sample of learnt frames.
-    const std::vector<ColourRules> candidates = CandidateRules(gathered.histogram, options.boxes);
-    if (candidates.empty())
+    // The search works on the colour counts and the sample; the chosen rules
+    // are then measured on the frames outside the sample.
+    if (CandidateRules(gathered.histogram, 1).empty())
         return Failed(FitFailure::NoTargetColour, "no colour is found more often inside the circles than outside");
-    const std::vector<std::size_t> agreements =
-        CountAgreements(gathered.sample, gathered.sampleStored, candidates, options.tolerance, workers);
-    const std::size_t best = BestCandidate(candidates, agreements);
+    std::size_t searched = 0;
+    const ScoredRules best = SearchRules(
+        gathered, options, workers,
+        [&] {
+            ++searched;
+            if (progress)
+                progress(total + searched, grandTotal);
+        },
+        stop);
+    if (stop.stop_requested())
+        return Failed(FitFailure::Stopped, "the fit was stopped");
 
-    const FileAgreement rest = MeasureOutsideSample(sources, gathered, candidates[best], options, workers, stop);
+    const std::size_t readAgainFrom = total + SearchUnits;
+    const FileAgreement rest = MeasureOutsideSample(
+        sources, gathered, best.rules, options, workers,
+        [&](std::size_t done) {
+            if (progress)
+                progress(readAgainFrom + done, grandTotal);
+        },
+        stop);
     if (rest.done < gathered.count - gathered.sample.size())
         return Failed(FitFailure::Stopped, "the fit was stopped");
     if (rest.unreadable > 0)
         return Failed(FitFailure::Unreadable, UnreadableError(rest.firstError, rest.unreadable));
-    return Report(gathered, agreements[best] + rest.learntAgree, rest.heldOutAgree, candidates[best]);
+    if (progress)
+        progress(grandTotal, grandTotal);
+    return Report(gathered, best.score.agree + rest.learntAgree, rest.heldOutAgree, best.rules);
 }

@@ -11,10 +11,11 @@
 #include "ScanVerdict.h"
 
 struct FitOptions {
-    std::size_t boxes = 2;                // the most boxes the fitted rules may have, 1 to MaxColourBoxes
+    std::size_t boxes = MaxColourBoxes;   // the most boxes the fitted rules may have, 1 to MaxColourBoxes
     int holdOutEvery = 5;                 // every this-th frame is kept out of the fit; 0 keeps none out
     double tolerance = DefaultTolerance;  // pixels, as the scan compares
     unsigned threads = 0;                 // 0: one per core
+    bool thresholds = false;              // also choose busyAbove and smallestRejectedRadius; else the device's
 };
 
 // Agreement rates, (agree + both empty) / frames, on one set of frames.
@@ -49,9 +50,12 @@ struct FitReport {
 // the pixels inside a circle are the target, all others (and every pixel of a
 // frame whose circle is 0, 0, 0) are not. One pass over the frames gathers the
 // colour counts the box search works on; the detector then judges each
-// candidate by its agreement on a sample of the learnt frames, and the chosen
-// rules are measured on every frame (those outside the sample read again).
-// `progress(done, total)` is called on the calling thread during the first
-// pass. Every frame must be readable; none is skipped.
+// candidate by its agreement on a sample of the learnt frames, refines the
+// best ones against that agreement, and the chosen rules are measured on
+// every frame (those outside the sample read again).
+// `progress(done, total)` is called on the calling thread through every
+// stage, from 0 to total, never going back. A stop request ends the fit
+// within a few milliseconds in any stage. Every frame must be readable; none
+// is skipped.
 FitReport FitRules(const std::vector<FrameSource>& sources, const FitOptions& options,
                    std::function<void(std::size_t done, std::size_t total)> progress = {}, std::stop_token stop = {});

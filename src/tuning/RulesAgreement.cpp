@@ -3,13 +3,13 @@
 #include <stop_token>
 
 #include "FrameLoad.h"
+#include "ScanFrames.h"
 #include "ParallelChunks.h"
 #include "ScanVerdict.h"
 
 bool AgreesWithStored(Circle stored, const CogResult& result, double tolerance)
 {
-    const Verdict verdict = Compare(stored, Circle{result.CogX, result.CogY, result.CogR}, tolerance).verdict;
-    return verdict == Verdict::Agree || verdict == Verdict::BothEmpty;
+    return CountsAsAgreement(Compare(stored, Circle{result.CogX, result.CogY, result.CogR}, tolerance).verdict);
 }
 
 std::vector<std::size_t> CountAgreements(const std::vector<FrameData>& frames, const std::vector<Circle>& stored,
@@ -39,44 +39,52 @@ std::vector<std::size_t> CountAgreements(const std::vector<FrameData>& frames, c
 
 namespace {
 
-// What one worker counts while reading its share of the frames.
-struct FileCounts {
-    CogResult result;
-    std::size_t learntAgree = 0;
-    std::size_t heldOutAgree = 0;
+// Tallies the scan's rows into agreements, apart for the frames held out.
+class AgreementSink : public ScanSink {
+public:
+    AgreementSink(const std::vector<std::size_t>& positions, const std::vector<std::uint8_t>& heldOut,
+                  const std::function<void(std::size_t done)>& progress, FileAgreement& agreement)
+        : m_positions(positions), m_heldOut(heldOut), m_progress(progress), m_agreement(agreement)
+    {
+    }
+
+    void Row(const ScanRow& row) override
+    {
+        const std::size_t position = m_positions[m_agreement.done++];
+        if (!row.Readable()) {
+            if (m_agreement.unreadable++ == 0)
+                m_agreement.firstError = row.error;
+        } else if (CountsAsAgreement(row.comparison.verdict)) {
+            ++(m_heldOut[position] ? m_agreement.heldOutAgree : m_agreement.learntAgree);
+        }
+        if (m_progress)
+            m_progress(m_agreement.done);
+    }
+
+private:
+    const std::vector<std::size_t>& m_positions;
+    const std::vector<std::uint8_t>& m_heldOut;
+    const std::function<void(std::size_t done)>& m_progress;
+    FileAgreement& m_agreement;
 };
 
 }  // namespace
 
-FileAgreement CountAgreementsInFiles(const std::vector<FrameSource>& sources, const std::vector<std::size_t>& positions,
-                                     const std::vector<std::uint8_t>& heldOut, const ColourRules& rules,
-                                     double tolerance, unsigned workers, std::stop_token stop)
+FileAgreement ScanAgreement(const std::vector<FrameSource>& sources, const std::vector<std::size_t>& positions,
+                            const std::vector<std::uint8_t>& heldOut, const ColourRules& rules, double tolerance,
+                            unsigned threads, const std::function<void(std::size_t done)>& progress,
+                            std::stop_token stop)
 {
-    const ColourTables tables(rules);
-    std::vector<FileCounts> counts(workers);
-    std::vector<std::string> errors(positions.size());
+    std::vector<FrameSource> scanned;
+    scanned.reserve(positions.size());
+    for (const std::size_t position : positions)
+        scanned.push_back(sources[position]);
+    ScanOptions options;
+    options.tolerance = tolerance;
+    options.rules = rules;
+    options.threads = threads;
     FileAgreement agreement;
-    agreement.done =
-        ForEachChunk(positions.size(), workers, stop, [&](std::size_t first, std::size_t end, unsigned worker) {
-            FileCounts& own = counts[worker];
-            for (std::size_t i = first; i < end; ++i) {
-                const std::size_t position = positions[i];
-                const LoadedFrame loaded = LoadFrameFile(sources[position].path);
-                if (!loaded.Ok()) {
-                    errors[i] = loaded.error;
-                    continue;
-                }
-                CountCog(loaded.frame, FrameWidth, FrameHeight, rules, tables, own.result);
-                if (AgreesWithStored(StoredCircle(loaded.frame), own.result, tolerance))
-                    ++(heldOut[position] ? own.heldOutAgree : own.learntAgree);
-            }
-        });
-    for (const FileCounts& own : counts) {
-        agreement.learntAgree += own.learntAgree;
-        agreement.heldOutAgree += own.heldOutAgree;
-    }
-    for (const std::string& error : errors)
-        if (!error.empty() && agreement.unreadable++ == 0)
-            agreement.firstError = error;
+    AgreementSink sink(positions, heldOut, progress, agreement);
+    ScanFrames(scanned, options, sink, stop);
     return agreement;
 }

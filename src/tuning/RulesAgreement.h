@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <stop_token>
 #include <string>
 #include <vector>
@@ -33,8 +34,11 @@ struct FileAgreement {
     std::string firstError;  // the first unreadable frame's, in order
 };
 
-// Reads the frames of `sources` at `positions` and counts on how many the
-// detector with `rules` agrees; `heldOut[position]` tells the two sets apart.
-FileAgreement CountAgreementsInFiles(const std::vector<FrameSource>& sources, const std::vector<std::size_t>& positions,
-                                     const std::vector<std::uint8_t>& heldOut, const ColourRules& rules,
-                                     double tolerance, unsigned workers, std::stop_token stop);
+// Scans the frames of `sources` at `positions` with `rules`, as `scan
+// --rules` does, and counts on how many the detector agrees;
+// `heldOut[position]` tells the two sets apart. `progress(rows so far)` is
+// called on the calling thread.
+FileAgreement ScanAgreement(const std::vector<FrameSource>& sources, const std::vector<std::size_t>& positions,
+                            const std::vector<std::uint8_t>& heldOut, const ColourRules& rules, double tolerance,
+                            unsigned threads, const std::function<void(std::size_t done)>& progress,
+                            std::stop_token stop);

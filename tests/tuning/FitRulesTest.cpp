@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <stop_token>
@@ -110,18 +111,25 @@ TEST_F(FitRulesOnRecording, GivesTheSameReportOnOneThreadAsOnTwo)
     EXPECT_EQ(one.learnt.device, two.learnt.device);
 }
 
-TEST_F(FitRulesOnRecording, ReportsProgressUpToEveryFrame)
+// Progress runs through every stage, the first read, the search and the
+// second read, with one total, never going back, and ends at that total.
+TEST_F(FitRulesOnRecording, ReportsProgressThroughEveryStage)
 {
-    std::size_t last = 0;
+    std::vector<std::size_t> reported;
     std::size_t reportedTotal = 0;
     FitRules(s_sources, FitOptions{}, [&](std::size_t done, std::size_t total) {
-        EXPECT_GE(done, last);
-        last = done;
-        reportedTotal = total;
+        if (reportedTotal == 0)
+            reportedTotal = total;
+        EXPECT_EQ(total, reportedTotal);
+        reported.push_back(done);
     });
-    EXPECT_EQ(reportedTotal, s_sources.size());
-    EXPECT_LE(last, s_sources.size());
-    EXPECT_GT(last, 0U);
+    ASSERT_FALSE(reported.empty());
+    EXPECT_TRUE(std::is_sorted(reported.begin(), reported.end()));
+    EXPECT_GT(reportedTotal, s_sources.size());
+    EXPECT_EQ(reported.back(), reportedTotal);
+    // The second read reports too: progress goes on past the first read.
+    EXPECT_GT(std::count_if(reported.begin(), reported.end(), [](std::size_t done) { return done > RecordingFrames; }),
+              3);
 }
 
 TEST_F(FitRulesOnRecording, StopsWhenAskedTo)

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "Circle.h"
+#include "ColourRules.h"
+#include "FrameData.h"
+
+// How well rules do on a set of frames: first the frames the detector agrees
+// on, then, to tell rules of equal agreement apart, the target pixels they
+// match less the other pixels they match.
+struct RulesScore {
+    std::size_t agree = 0;
+    std::int64_t pixels = 0;
+
+    friend auto operator<=>(const RulesScore&, const RulesScore&) = default;
+};
+
+// Frames kept for judging many rules sets quickly, each cut down to the
+// pixels whose colour lies in `envelope`. Rules whose boxes all lie within
+// the envelope match no other pixel, so counting the kept pixels and
+// judging the counts with the detector's own JudgeCounts gives exactly the
+// result CountCog gives on the whole frame, at a fraction of the work.
+class AgreementProbe {
+public:
+    AgreementProbe(const std::vector<FrameData>& frames, const std::vector<Circle>& stored, const ColourBox& envelope,
+                   double tolerance);
+
+    // The score of `rules` (valid, every box within the envelope) on the
+    // frames, counted on `workers` threads.
+    RulesScore Measure(const ColourRules& rules, unsigned workers) const;
+
+    // A kept pixel as the detector reads it (luma, U, V), its frame, and
+    // whether it lies in the frame's stored circle.
+    struct Pixel {
+        std::uint32_t frame;
+        std::uint8_t x, y;
+        std::array<std::uint8_t, 3> colour;
+        std::uint8_t inside;
+    };
+
+    const ColourBox& Envelope() const { return m_envelope; }
+    std::size_t Frames() const { return m_stored.size(); }
+    double Tolerance() const { return m_tolerance; }
+    Circle Stored(std::size_t frame) const { return m_stored[frame]; }
+    const std::vector<Pixel>& Pixels() const { return m_pixels; }
+    // A kept pixel's index into Pixels() with its colour beside it, so a
+    // walk over many of them reads memory in order.
+    struct Entry {
+        std::uint32_t pixel;
+        std::array<std::uint8_t, 3> colour;
+    };
+    // The kept pixels whose value on `axis` (0 luma, 1 U, 2 V) lies in low..high.
+    std::span<const Entry> WithValues(int axis, int low, int high) const;
+
+private:
+    void Keep(const FrameData& frame, Circle circle, std::uint32_t index);
+    void IndexByValue();
+
+    ColourBox m_envelope;
+    double m_tolerance;
+    std::vector<Pixel> m_pixels;
+    std::vector<std::size_t> m_firstPixel;  // per frame, then the end
+    std::vector<Circle> m_stored;
+    // Per axis, the pixels' indices ordered by value, and where each value's
+    // run starts (257 entries).
+    std::array<std::vector<Entry>, 3> m_byValue;
+    std::array<std::vector<std::uint32_t>, 3> m_valueStart;
+};
+
+// The box that holds every box of every rules set in `rules`, widened by
+// `margin` levels on each side within 0..255.
+ColourBox EnvelopeOf(const std::vector<ColourRules>& rules, int margin);
