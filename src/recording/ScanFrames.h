@@ -58,7 +58,10 @@ public:
 // row and the scan goes on. Frames are shared out over `options.threads`
 // workers, yet the rows and summary are those of one thread. Memory stays
 // bounded whatever the number of frames. A stop request ends the scan after
-// the rows already handed over; the summary covers those rows.
+// the rows already handed over; the summary covers those rows. An exception
+// of the sink, or of the scan on any thread (std::bad_alloc), ends the scan
+// and is thrown here once the other threads have stopped; so is a ScanError
+// when a thread cannot be started.
 // `options.rules` must be valid (RulesProblem gives "").
 ScanSummary ScanFrames(const std::vector<FrameSource>& sources, const ScanOptions& options, ScanSink& sink,
                        std::stop_token stop = {});

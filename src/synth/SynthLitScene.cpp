@@ -23,18 +23,30 @@ constexpr AlbedoRange Yellow{{0.75, 0.48, 0.02}, {0.90, 0.60, 0.06}};
 // wood, pebbles in sand. Flowers and wood lie near the target's hue.
 struct Material {
     AlbedoRange base, other, detail;
-    int detailSpacing;        // pixels between the detail's texture points
-    double detailAbove;       // the detail shows where its texture exceeds this
+    int detailSpacing;   // pixels between the detail's texture points
+    double detailAbove;  // the detail shows where its texture exceeds this
 };
 constexpr std::array<Material, 4> Materials{{
-    {{{0.04, 0.16, 0.02}, {0.08, 0.26, 0.05}}, {{0.12, 0.30, 0.04}, {0.20, 0.40, 0.08}},
-     {{0.01, 0.03, 0.01}, {0.02, 0.05, 0.02}}, 4, 0.45},  // leaves
-    {{{0.05, 0.18, 0.03}, {0.10, 0.28, 0.06}}, {{0.60, 0.55, 0.50}, {0.80, 0.75, 0.70}},
-     {{0.60, 0.05, 0.05}, {0.85, 0.55, 0.10}}, 6, 0.35},  // flowers: red to yellow petals
-    {{{0.22, 0.09, 0.03}, {0.32, 0.14, 0.05}}, {{0.40, 0.20, 0.08}, {0.52, 0.28, 0.12}},
-     {{0.08, 0.03, 0.01}, {0.12, 0.05, 0.02}}, 3, 0.55},  // wood
-    {{{0.45, 0.35, 0.20}, {0.58, 0.45, 0.28}}, {{0.60, 0.50, 0.33}, {0.72, 0.60, 0.42}},
-     {{0.20, 0.18, 0.15}, {0.35, 0.32, 0.28}}, 2, 0.60},  // sand
+    {{{0.04, 0.16, 0.02}, {0.08, 0.26, 0.05}},
+     {{0.12, 0.30, 0.04}, {0.20, 0.40, 0.08}},
+     {{0.01, 0.03, 0.01}, {0.02, 0.05, 0.02}},
+     4,
+     0.45},  // leaves
+    {{{0.05, 0.18, 0.03}, {0.10, 0.28, 0.06}},
+     {{0.60, 0.55, 0.50}, {0.80, 0.75, 0.70}},
+     {{0.60, 0.05, 0.05}, {0.85, 0.55, 0.10}},
+     6,
+     0.35},  // flowers: red to yellow petals
+    {{{0.22, 0.09, 0.03}, {0.32, 0.14, 0.05}},
+     {{0.40, 0.20, 0.08}, {0.52, 0.28, 0.12}},
+     {{0.08, 0.03, 0.01}, {0.12, 0.05, 0.02}},
+     3,
+     0.55},  // wood
+    {{{0.45, 0.35, 0.20}, {0.58, 0.45, 0.28}},
+     {{0.60, 0.50, 0.33}, {0.72, 0.60, 0.42}},
+     {{0.20, 0.18, 0.15}, {0.35, 0.32, 0.28}},
+     2,
+     0.60},  // sand
 }};
 
 // Light and camera: how far the light may stand from the camera's axis

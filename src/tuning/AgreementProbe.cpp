@@ -72,7 +72,10 @@ void AgreementProbe::Keep(const FrameData& frame, Circle circle, std::uint32_t i
             const std::uint8_t u = frame[UOffset(x, y)];
             const std::uint8_t v = frame[VOffset(x & ~1, y)];
             if (m_envelope.Holds(luma, u, v))
-                m_pixels.push_back({index, static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), {luma, u, v},
+                m_pixels.push_back({index,
+                                    static_cast<std::uint8_t>(x),
+                                    static_cast<std::uint8_t>(y),
+                                    {luma, u, v},
                                     static_cast<std::uint8_t>(Inside(x, y, circle) ? 1 : 0)});
         }
     }
@@ -116,8 +119,8 @@ ColourBox EnvelopeOf(const std::vector<ColourRules>& rules, int margin)
     ColourBox envelope{{255, 0}, {255, 0}, {255, 0}};
     for (const ColourRules& set : rules) {
         for (const ColourBox& box : set.Boxes) {
-            for (auto [range, of] : {std::pair{&envelope.Luma, box.Luma}, std::pair{&envelope.U, box.U},
-                                     std::pair{&envelope.V, box.V}}) {
+            for (auto [range, of] :
+                 {std::pair{&envelope.Luma, box.Luma}, std::pair{&envelope.U, box.U}, std::pair{&envelope.V, box.V}}) {
                 range->Low = std::min(range->Low, Widened(of.Low, -margin));
                 range->High = std::max(range->High, Widened(of.High, margin));
             }

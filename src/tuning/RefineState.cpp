@@ -110,9 +110,8 @@ RulesScore RefineState::TryBox(std::size_t box, const ColourBox& moved)
     };
     apply(1);
     for (auto& [frame, agrees] : m_triedFrames) {
-        agrees = Agrees(frame, &m_sumX[frame * std::size_t{FrameWidth}], &m_sumY[frame * std::size_t{FrameHeight}])
-                     ? 1
-                     : 0;
+        agrees =
+            Agrees(frame, &m_sumX[frame * std::size_t{FrameWidth}], &m_sumY[frame * std::size_t{FrameHeight}]) ? 1 : 0;
         m_triedScore.agree = m_triedScore.agree + agrees - m_agrees[frame];
     }
     apply(-1);

@@ -46,11 +46,11 @@ private:
     const AgreementProbe& m_probe;
     ColourRules m_rules;
     RulesScore m_score;
-    std::vector<std::uint8_t> m_cover;  // per kept pixel, the boxes holding it
-    std::vector<std::int32_t> m_sumX;   // per frame, FrameWidth entries
-    std::vector<std::int32_t> m_sumY;   // per frame, FrameHeight entries
-    std::vector<std::uint8_t> m_agrees; // per frame
-    CogResult m_result;                 // reused for judging
+    std::vector<std::uint8_t> m_cover;   // per kept pixel, the boxes holding it
+    std::vector<std::int32_t> m_sumX;    // per frame, FrameWidth entries
+    std::vector<std::int32_t> m_sumY;    // per frame, FrameHeight entries
+    std::vector<std::uint8_t> m_agrees;  // per frame
+    CogResult m_result;                  // reused for judging
     // The move last tried: its box, the pixels it passes over, the frames
     // whose matches change with their new agreement, and its score.
     std::size_t m_triedBox = 0;

@@ -3,8 +3,8 @@
 #include <stop_token>
 
 #include "FrameLoad.h"
-#include "ScanFrames.h"
 #include "ParallelChunks.h"
+#include "ScanFrames.h"
 #include "ScanVerdict.h"
 
 bool AgreesWithStored(Circle stored, const CogResult& result, double tolerance)

@@ -96,8 +96,8 @@ private:
         const std::int32_t busyAbove = std::clamp(rules.BusyAbove + by, LeastBusyAbove, MostBusyAbove);
         const int radius = std::clamp(rules.SmallestRejectedRadius + by, 0, MostSmallestRejectedRadius);
         bool improved = false;
-        for (const auto& [busy, smallest] : {std::pair{busyAbove, rules.SmallestRejectedRadius},
-                                             std::pair{rules.BusyAbove, radius}}) {
+        for (const auto& [busy, smallest] :
+             {std::pair{busyAbove, rules.SmallestRejectedRadius}, std::pair{rules.BusyAbove, radius}}) {
             if (m_state.TryThresholds(busy, smallest) > m_state.Score()) {
                 m_state.CommitThresholds(busy, smallest);
                 improved = true;
