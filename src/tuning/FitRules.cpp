@@ -238,5 +238,9 @@ FitReport FitRules(const std::vector<FrameSource>& sources, const FitOptions& op
         return Failed(FitFailure::Unreadable, UnreadableError(rest.firstError, rest.unreadable));
     if (progress)
         progress(grandTotal, grandTotal);
-    return Report(gathered, best.score.agree + rest.learntAgree, rest.heldOutAgree, best.rules);
+    FitReport report = Report(gathered, best.score.agree + rest.learntAgree, rest.heldOutAgree, best.rules);
+    report.sampleFrames = gathered.sample.size();
+    report.deviceShares = MatchedSharesOf(gathered.sample, gathered.sampleStored, DeviceColourRules());
+    report.fittedShares = MatchedSharesOf(gathered.sample, gathered.sampleStored, best.rules);
+    return report;
 }

@@ -8,6 +8,7 @@
 
 #include "ColourRules.h"
 #include "FrameList.h"
+#include "MatchedShares.h"
 #include "ScanVerdict.h"
 
 struct FitOptions {
@@ -40,7 +41,12 @@ struct FitReport {
     ColourRules rules;
     FitAgreement learnt;   // on the frames the fit learnt from
     FitAgreement heldOut;  // on the frames kept out of it
-    std::string error;     // "" when rules were fitted
+    // Which pixels the device's rules and the fitted ones match, on the
+    // sample of learnt frames the search judges by.
+    MatchedShares deviceShares;
+    MatchedShares fittedShares;
+    std::size_t sampleFrames = 0;
+    std::string error;  // "" when rules were fitted
     FitFailure failure = FitFailure::None;
 
     bool Ok() const { return failure == FitFailure::None; }

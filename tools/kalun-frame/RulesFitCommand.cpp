@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "FitReportOutput.h"
 #include "FitRules.h"
 #include "FrameBatch.h"
 #include "FrameList.h"
@@ -27,6 +28,8 @@ struct RulesFitOptions {
     int holdOutEvery = FitOptions{}.holdOutEvery;
     double tolerance = DefaultTolerance;
     unsigned threads = 0;
+    bool thresholds = false;
+    bool json = false;
 };
 
 // A recording the fit cannot learn from is a wrong input, like a bad argument;
@@ -47,32 +50,6 @@ int ExitCodeOf(FitFailure failure)
     return ExitBadArguments;
 }
 
-// "12.0 %", right-aligned in a column; "-" for a set without frames.
-std::string Percent(double rate, std::size_t frames)
-{
-    char text[32];
-    if (frames == 0)
-        std::snprintf(text, sizeof text, "%10s", "-");
-    else
-        std::snprintf(text, sizeof text, "%8.1f %%", 100 * rate);
-    return text;
-}
-
-// The table of agreements, ending with the line that names the rules file
-// written to `out`.
-std::string FitReportText(const FitReport& report, const std::string& out)
-{
-    const std::size_t boxes = report.rules.Boxes.size();
-    return "frames: " + std::to_string(report.learnt.frames) + " learnt from, " +
-           std::to_string(report.heldOut.frames) + " held out\n" +  //
-           "            learnt   held out\n" +                      //
-           "device  " + Percent(report.learnt.device, report.learnt.frames) +
-           Percent(report.heldOut.device, report.heldOut.frames) + "\n" +  //
-           "fitted  " + Percent(report.learnt.fitted, report.learnt.frames) +
-           Percent(report.heldOut.fitted, report.heldOut.frames) + "\n" +  //
-           "wrote " + out + " (" + std::to_string(boxes) + (boxes == 1 ? " box)\n" : " boxes)\n");
-}
-
 void RunFit(const RulesFitOptions& options)
 {
     if (!std::isfinite(options.tolerance) || options.tolerance < 0)
@@ -91,12 +68,13 @@ void RunFit(const RulesFitOptions& options)
     fitOptions.holdOutEvery = options.holdOutEvery;
     fitOptions.tolerance = options.tolerance;
     fitOptions.threads = options.threads;
+    fitOptions.thresholds = options.thresholds;
     const FitReport report = FitRules(sources, fitOptions, ProgressOnTerminal(sources.size(), "read", ReportOutput::AfterWork));
     if (!report.Ok())
         throw ToolError(report.error, ExitCodeOf(report.failure));
     ThrowUnlessWritten(rulesFile.Write(RulesJson(report.rules)));
     ThrowUnlessWritten(rulesFile.Commit());
-    std::cout << FitReportText(report, options.out) << std::flush;
+    std::cout << (options.json ? FitReportJson(report, options.out) : FitReportText(report, options.out)) << std::flush;
     if (!std::cout)
         throw ToolError("cannot write the report to standard output");
 }
@@ -124,5 +102,8 @@ void AddRulesFitCommand(CLI::App& rules)
     command->add_option("--threads", options->threads, "frames read at once (0: one per core)")
         ->capture_default_str()
         ->check(CLI::Range(0U, MaxFrameThreads));
+    command->add_flag("--thresholds", options->thresholds,
+                      "also choose busyAbove (1 to 12) and smallestRejectedRadius (0 to 6); else the device's");
+    command->add_flag("--json", options->json, "print the report as one JSON object");
     command->callback([options] { RunFit(*options); });
 }
