@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <filesystem>
@@ -59,12 +60,17 @@ TEST_F(RulesFitCommand, LearnsRulesTheScanAgreesWithOnFramesItNeverSaw)
     ASSERT_EQ(fit.exitCode, 0) << fit.err;
     EXPECT_EQ(fit.err, "");
     const std::vector<std::string> lines = Lines(fit.out);
-    ASSERT_EQ(lines.size(), 5U) << fit.out;
+    ASSERT_EQ(lines.size(), 9U) << fit.out;
     EXPECT_EQ(lines[0], "frames: 240 learnt from, 60 held out");
     EXPECT_EQ(lines[1], "            learnt   held out");
     EXPECT_TRUE(lines[2].starts_with("device  ")) << lines[2];
     EXPECT_TRUE(lines[3].starts_with("fitted  ")) << lines[3];
-    EXPECT_TRUE(lines[4].starts_with("wrote fitted.json (")) << lines[4];
+    EXPECT_EQ(lines[4], "pixels matched, on 240 learnt frames: target pixels by luma, other pixels");
+    EXPECT_EQ(lines[5], "              0-79    80-119   120-179   180-255       other");
+    EXPECT_TRUE(lines[6].starts_with("device  ")) << lines[6];
+    EXPECT_TRUE(lines[7].starts_with("fitted  ")) << lines[7];
+    EXPECT_TRUE(lines[8].starts_with("wrote fitted.json (")) << lines[8];
+    EXPECT_TRUE(lines[8].ends_with(", busy above 3, radius 2 rejected)")) << lines[8];
     EXPECT_TRUE(ReadText(Dir() / "fitted.json").starts_with("{")) << ReadText(Dir() / "fitted.json");
 
     std::vector<std::string> scanFitted{"scan", "--rules", "fitted.json", "--fail-over", "90%"};
@@ -77,6 +83,34 @@ TEST_F(RulesFitCommand, LearnsRulesTheScanAgreesWithOnFramesItNeverSaw)
     EXPECT_EQ(fitted.exitCode, 0) << fitted.err << fitted.out.substr(fitted.out.size() - 400);
     const toolrunner::ToolRun device = RunKalunFrame(scanDevice, Dir());
     EXPECT_EQ(device.exitCode, 3) << device.err;
+}
+
+// --json gives the whole report as one object; what it says of the frames
+// held out is exactly what scan --rules finds there with the file written.
+// --thresholds keeps the thresholds within their ranges.
+TEST_F(RulesFitCommand, JsonReportMatchesTheScanOfTheFramesHeldOut)
+{
+    const toolrunner::ToolRun fit =
+        RunKalunFrame({"rules", "fit", "recording", "--out", "tuned.json", "--json", "--thresholds"}, Dir());
+    ASSERT_EQ(fit.exitCode, 0) << fit.err;
+    ASSERT_EQ(Lines(fit.out).size(), 1U) << fit.out;
+    const nlohmann::json report = nlohmann::json::parse(fit.out);
+    EXPECT_EQ(report["rulesFile"], "tuned.json");
+    EXPECT_EQ(report["frames"]["heldOut"], 60);
+    EXPECT_GE(report["busyAbove"].get<int>(), 1);
+    EXPECT_LE(report["busyAbove"].get<int>(), 12);
+    EXPECT_LE(report["smallestRejectedRadius"].get<int>(), 6);
+    EXPECT_EQ(report["matchedPixels"]["lumaBands"].size(), 4U);
+    EXPECT_EQ(report["matchedPixels"]["fitted"]["target"].size(), 4U);
+    EXPECT_LT(report["matchedPixels"]["fitted"]["other"].get<double>(), 0.05);
+
+    std::vector<std::string> scan{"scan", "--rules", "tuned.json", "--json"};
+    for (const std::string& frame : HeldOutFrames())
+        scan.push_back(frame);
+    const toolrunner::ToolRun scanned = RunKalunFrame(scan, Dir());
+    ASSERT_EQ(scanned.exitCode, 0) << scanned.err;
+    const nlohmann::json summary = nlohmann::json::parse(Lines(scanned.out).back())["summary"];
+    EXPECT_DOUBLE_EQ(summary["agreementRate"].get<double>(), report["agreement"]["fitted"]["heldOut"].get<double>());
 }
 
 TEST_F(RulesFitCommand, RefusesBadRequestsAndWritesNothing)
