@@ -239,3 +239,43 @@ TEST(SynthOptions, KindsListedAreDrawnInThePatternsOrder)
 }
 
 }  // namespace
+
+namespace {
+
+const SynthOptions LitScenes{std::nullopt, std::nullopt, false, {}, true};
+
+// A lit scene keeps its seed's determinism, and the
+// target's colours follow the light as a real surface's do: where the ball is
+// darker its luma is lower and its chroma nearer 128, a diagonal in Y/U/V.
+TEST(LitScenes, TargetColoursFollowTheLightAlongADiagonal)
+{
+    EXPECT_EQ(MakeScene(4, 1, LitScenes).frame, MakeScene(4, 1, LitScenes).frame);
+    EXPECT_NE(MakeScene(4, 1, LitScenes).frame, MakeScene(4, 1).frame);
+
+    // Body pixels (not the highlight) of many balls, as sums of chroma
+    // distance from 128 in the darker and the brighter half of the luma.
+    double chroma[2] = {0, 0};
+    int pixels[2] = {0, 0};
+    for (int number = 1; number <= 40; ++number) {
+        const SynthScene scene = MakeScene(4, number, LitScenes);
+        const Circle ball = scene.truth;
+        for (int y = 0; y < FrameHeight && scene.kind == SceneKind::Ball; ++y) {
+            for (int x = 0; x < FrameWidth; ++x) {
+                const int dx = x - ball.X, dy = y - ball.Y;
+                if ((dx * dx + dy * dy) * 4 > ball.R * ball.R * 3 || x % 2 != 0)
+                    continue;  // the inner part, away from the soft edge; even columns
+                const int luma = scene.frame[LumaOffset(x, y)];
+                if (luma > 200)
+                    continue;
+                const int half = luma < 120 ? 0 : 1;
+                chroma[half] += std::abs(scene.frame[UOffset(x, y)] - 128) + std::abs(scene.frame[VOffset(x, y)] - 128);
+                ++pixels[half];
+            }
+        }
+    }
+    ASSERT_GT(pixels[0], 100);
+    ASSERT_GT(pixels[1], 100);
+    EXPECT_LT(chroma[0] / pixels[0] + 20, chroma[1] / pixels[1]);
+}
+
+}  // namespace
