@@ -240,8 +240,7 @@ void LitScene::ToCanvas(SynthCanvas& canvas) const
             const double red = Encode(m_light.gain * m_light.redBalance * radiance[0]);
             const double green = Encode(m_light.gain * radiance[1]);
             const double blue = Encode(m_light.gain * m_light.blueBalance * radiance[2]);
-            const YuvColour colour = InverseColour(red, green, blue);
-            canvas.At(x, y) = Yuv{colour.Y, colour.U, colour.V};
+            canvas.At(x, y) = InverseColour(red, green, blue);
         }
     }
 }
