@@ -1,0 +1,35 @@
+#include "PixelExplanation.h"
+
+#include <cassert>
+
+#include "ConvertFrame.h"
+
+namespace {
+
+FrameByte ByteAt(const FrameData& frame, std::size_t offset)
+{
+    return {frame[offset], offset};
+}
+
+}  // namespace
+
+PixelExplanation ExplainPixel(const FrameData& frame, const ColourRules& rules, int x, int y)
+{
+    assert(x >= 0 && x < FrameWidth && y >= 0 && y < FrameHeight);
+    PixelExplanation explained;
+    explained.X = x;
+    explained.Y = y;
+    explained.Luma = ByteAt(frame, LumaOffset(x, y));
+    explained.U = ByteAt(frame, UOffset(x, y));
+    explained.V = ByteAt(frame, VOffset(x, y));
+    if (x % 2 != 0)
+        explained.BorrowedLuma = ByteAt(frame, LumaOffset(x - 1, y));
+    explained.Shown = ConvertPixel(explained.Luma.Value, explained.U.Value, explained.V.Value);
+
+    const std::uint8_t lumaRead = explained.BorrowedLuma.value_or(explained.Luma).Value;
+    explained.HoldingBox = HoldingBox(rules, lumaRead, explained.U.Value, explained.V.Value);
+    if (explained.HoldingBox < 0)
+        for (const ColourBox& box : rules.Boxes)
+            explained.FailingBounds.push_back(FirstFailingBound(box, lumaRead, explained.U.Value, explained.V.Value));
+    return explained;
+}
