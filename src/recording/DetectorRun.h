@@ -9,6 +9,14 @@
 #include "ColourRules.h"
 #include "FrameData.h"
 #include "PictureSurface.h"
+#include "PixelQuad.h"
+
+// Cog on a loaded frame, as the viewer and the tuning window both do it:
+// `pixels` (the frame as ConvertFrame gave it) goes onto pictureCog, then
+// `detector` marks its matches there and redraws both count plots. Returns
+// CogX, CogY, CogR; the detector keeps the rest of its result.
+Circle FindCogOnPicture(Cog06& detector, const FrameData& frame, const PixelData& pixels, PictureSurface& pictureCog,
+                        PictureSurface& pictureSumX, PictureSurface& pictureSumY);
 
 // What the window holds after Load and Cog on one frame: PictureCog shows the
 // converted frame with the detector's marks, PictureSumX and PictureSumY the

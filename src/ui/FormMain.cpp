@@ -13,6 +13,7 @@
 #include "ApiBitmap.h"
 #include "CogPlots.h"
 #include "ConvertFrame.h"
+#include "DetectorRun.h"
 #include "FormMainLayout.h"
 #include "FrameFile.h"
 #include "FrameName.h"
@@ -227,11 +228,11 @@ void FormMain::CommandLoad_Click()
 void FormMain::CommandCog_Click()
 {
     const CommandRunning running(m_commandCog);
-    m_cog06.FindCog(m_frameData, static_cast<std::uint8_t>(FrameWidth), static_cast<std::uint8_t>(FrameHeight), m_cogX,
-                    m_cogY, m_cogR, *m_pictureCog, *m_pictureSumX, *m_pictureSumY);
-    m_textCogX->setText(QString::number(m_cogX));
-    m_textCogY->setText(QString::number(m_cogY));
-    m_textCogR->setText(QString::number(m_cogR));
+    const Circle found =
+        FindCogOnPicture(m_cog06, m_frameData, m_pixelData, *m_pictureCog, *m_pictureSumX, *m_pictureSumY);
+    m_textCogX->setText(QString::number(found.X));
+    m_textCogY->setText(QString::number(found.Y));
+    m_textCogR->setText(QString::number(found.R));
 }
 
 void FormMain::CommandExit_Click()

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -56,9 +55,6 @@ private:
 
     FrameData m_frameData{};
     PixelData m_pixelData{};
-    std::uint8_t m_cogX = 0;
-    std::uint8_t m_cogY = 0;
-    std::uint8_t m_cogR = 0;
     Cog06 m_cog06;
 
     QtPictureSurface* m_pictureKalun = nullptr;

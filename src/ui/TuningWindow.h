@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "BackgroundTask.h"
+#include "Cog06.h"
 #include "CogResult.h"
 #include "ColourRules.h"
 #include "FrameData.h"
@@ -130,7 +131,8 @@ private:
     RulesEditing* m_editing = nullptr;
     int m_selectedBox = 0;
     int m_drag = 1;  // the number of the drag on the plot in progress or last made
-    CogResult m_result;
+    // The detector with the rules being edited; its result is that of the frame shown.
+    Cog06 m_detector;
     CogResult m_deviceResult;
     std::optional<QPoint> m_keptPixel;
     std::optional<QPoint> m_hoveredPixel;

@@ -19,10 +19,10 @@
 #include <span>
 #include <string>
 
-#include "ApiBitmap.h"
 #include "BoxFromPixels.h"
 #include "Circle.h"
 #include "ConvertFrame.h"
+#include "DetectorRun.h"
 #include "OutputFile.h"
 #include "PictureZoom.h"
 #include "PixelInspection.h"
@@ -180,31 +180,32 @@ void TuningWindow::RerunDetector()
         m_textReason->setText(FromStd(problem));
         return;
     }
-    CountCog(m_frame, FrameWidth, FrameHeight, rules, ColourTables(rules), m_result);
-    SetPictureBits(*m_pictureCog, m_pixels);
-    DrawCog(m_result, *m_pictureCog, *m_pictureSumX, *m_pictureSumY);
+    m_detector.SetRules(rules);
+    FindCogOnPicture(m_detector, m_frame, m_pixels, *m_pictureCog, *m_pictureSumX, *m_pictureSumY);
+    const CogResult& result = m_detector.Result();
     m_pictureCog->Repaint();
     m_pictureSumX->Repaint();
     m_pictureSumY->Repaint();
-    ShowCircle(m_textCogX, m_textCogY, m_textCogR, m_result.CogX, m_result.CogY, m_result.CogR);
-    m_textReason->setText(FromStd(DescribeRejection(m_result)));
+    ShowCircle(m_textCogX, m_textCogY, m_textCogR, result.CogX, result.CogY, result.CogR);
+    m_textReason->setText(FromStd(DescribeRejection(result)));
     ShowOverlays();
 }
 
 void TuningWindow::ShowOverlays()
 {
     const Circle stored = StoredCircle(m_frame);
+    const CogResult& result = m_detector.Result();
     ZoomOverlays overlays;
-    overlays.matched = m_result.Matched;
+    overlays.matched = result.Matched;
     overlays.stored = {stored.X, stored.Y, stored.R};
-    overlays.detected = {m_result.CogX, m_result.CogY, m_result.CogR};
-    overlays.columns = {m_result.Columns.Start, m_result.Columns.End};
-    overlays.rows = {m_result.Rows.Start, m_result.Rows.End};
+    overlays.detected = {result.CogX, result.CogY, result.CogR};
+    overlays.columns = {result.Columns.Start, result.Columns.End};
+    overlays.rows = {result.Rows.Start, result.Rows.End};
     overlays.showMatched = m_checkMatched->isChecked();
     overlays.showStored = m_checkStored->isChecked();
     overlays.showDetected = m_checkDetected->isChecked();
     // Without a busy run the runs hold no columns or rows worth drawing.
-    overlays.showRuns = m_checkRuns->isChecked() && m_result.Classified && m_result.Rejection != CogRejection::NoBusyRun;
+    overlays.showRuns = m_checkRuns->isChecked() && result.Classified && result.Rejection != CogRejection::NoBusyRun;
     m_pictureZoom->SetOverlays(std::move(overlays));
 }
 
