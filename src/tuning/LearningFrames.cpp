@@ -8,12 +8,16 @@
 #include "ParallelChunks.h"
 #include "RulesAgreement.h"
 
-bool IsHeldOut(std::size_t position, int holdOutEvery)
-{
-    return holdOutEvery > 0 && (position + 1) % static_cast<std::size_t>(holdOutEvery) == 0;
-}
-
 namespace {
+
+// SplitMix64's finaliser: neighbouring run indices give unrelated places.
+std::uint64_t Mixed(std::uint64_t value)
+{
+    value += 0x9E3779B97F4A7C15ULL;
+    value = (value ^ (value >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    value = (value ^ (value >> 27)) * 0x94D049BB133111EBULL;
+    return value ^ (value >> 31);
+}
 
 constexpr std::size_t NotSampled = static_cast<std::size_t>(-1);
 
@@ -41,6 +45,19 @@ std::vector<std::size_t> SampleSlots(const std::vector<std::uint8_t>& heldOut, s
 
 }  // namespace
 
+bool IsHeldOut(std::size_t position, std::size_t frames, int holdOutEvery)
+{
+    if (holdOutEvery <= 0)
+        return false;
+    const auto every = static_cast<std::size_t>(holdOutEvery);
+    const std::size_t run = position / every;
+    // A last run shorter than holdOutEvery keeps every frame: exactly
+    // frames / holdOutEvery are held out.
+    if ((run + 1) * every > frames)
+        return false;
+    return position % every == Mixed(run) % every;
+}
+
 LearningFrames GatherLearningFrames(const std::vector<FrameSource>& sources, int holdOutEvery, std::size_t sampleFrames,
                                     double tolerance, unsigned workers,
                                     const std::function<void(std::size_t done)>& progress, std::stop_token stop)
@@ -49,7 +66,7 @@ LearningFrames GatherLearningFrames(const std::vector<FrameSource>& sources, int
     gathered.count = sources.size();
     gathered.heldOut.resize(gathered.count, 0);
     for (std::size_t position = 0; position < gathered.count; ++position)
-        gathered.heldOut[position] = IsHeldOut(position, holdOutEvery) ? 1 : 0;
+        gathered.heldOut[position] = IsHeldOut(position, gathered.count, holdOutEvery) ? 1 : 0;
     gathered.deviceAgrees.resize(gathered.count, 0);
     const std::vector<std::size_t> slots = SampleSlots(gathered.heldOut, sampleFrames);
     const std::size_t sampled = static_cast<std::size_t>(

@@ -12,9 +12,13 @@
 #include "FrameData.h"
 #include "FrameList.h"
 
-// Whether the frame at `position` (0 for the first) is kept out of the fit:
-// every holdOutEvery-th frame, none when holdOutEvery is 0.
-bool IsHeldOut(std::size_t position, int holdOutEvery);
+// Whether the frame at `position` (0 for the first) of `frames` is kept out of
+// the fit: one frame of each whole run of holdOutEvery frames, none when
+// holdOutEvery is 0. Its place in the run is drawn by a fixed hash of the
+// run's index, so the held-out frames follow no period of the recording (a
+// synthetic set repeats its scene kinds every few frames, a real one may
+// alternate scenes) yet the same frames are held out on every run.
+bool IsHeldOut(std::size_t position, std::size_t frames, int holdOutEvery);
 
 // What one pass over a recording gathers for the fit: the colour counts of
 // the frames learnt from, whether the device's rules agree on each frame, and

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "FitRules.h"
+#include "LearningFrames.h"
 #include "ScanFrames.h"
 #include "SynthScene.h"
 #include "TestFrames.h"
@@ -60,6 +61,31 @@ protected:
     static inline FitReport s_report;
 };
 
+// A recording whose scenes repeat with a period (synth's kinds every 5 frames)
+// still has every kind of scene among the frames held out, exactly one frame in
+// holdOutEvery of the whole runs.
+TEST(HoldOut, TakesOneFrameOfEachRunAtNoFixedPlace)
+{
+    for (const int every : {2, 5, 7}) {
+        SCOPED_TRACE(every);
+        constexpr std::size_t Frames = 1003;
+        std::vector<int> heldAtPlace(static_cast<std::size_t>(every), 0);
+        std::size_t held = 0;
+        for (std::size_t position = 0; position < Frames; ++position) {
+            if (!IsHeldOut(position, Frames, every))
+                continue;
+            ++held;
+            ++heldAtPlace[position % static_cast<std::size_t>(every)];
+        }
+        EXPECT_EQ(held, Frames / static_cast<std::size_t>(every));
+        for (const int count : heldAtPlace)
+            EXPECT_GT(count, static_cast<int>(held) / (2 * every));
+    }
+    EXPECT_FALSE(IsHeldOut(0, 10, 0));
+    // A last run shorter than holdOutEvery keeps all its frames.
+    EXPECT_FALSE(IsHeldOut(3, 4, 5));
+}
+
 TEST_F(FitRulesOnRecording, LearnsRulesTheScanAgreesWithOnFramesItNeverSaw)
 {
     ASSERT_TRUE(s_report.Ok()) << s_report.error;
@@ -69,13 +95,15 @@ TEST_F(FitRulesOnRecording, LearnsRulesTheScanAgreesWithOnFramesItNeverSaw)
     EXPECT_EQ(s_report.heldOut.frames, 60U);
     EXPECT_GE(s_report.heldOut.fitted, 0.9);
     EXPECT_GE(s_report.learnt.fitted, 0.9);
-    // The device's rules never see the target: they agree on empty frames only.
-    EXPECT_LE(s_report.heldOut.device, 0.3);
+    // The device's rules never see the target: they agree on some of the
+    // frames without a ball only.
+    EXPECT_LE(s_report.heldOut.device, 0.4);
 
     // What the fit reports for the held-out frames is what a scan finds there.
     std::vector<FrameSource> heldOut;
-    for (std::size_t position = 4; position < s_sources.size(); position += 5)
-        heldOut.push_back(s_sources[position]);
+    for (std::size_t position = 0; position < s_sources.size(); ++position)
+        if (IsHeldOut(position, s_sources.size(), FitOptions{}.holdOutEvery))
+            heldOut.push_back(s_sources[position]);
     EXPECT_DOUBLE_EQ(ScanAgreement(heldOut, s_report.rules), s_report.heldOut.fitted);
     EXPECT_DOUBLE_EQ(ScanAgreement(heldOut, DeviceColourRules()), s_report.heldOut.device);
 }
