@@ -85,6 +85,9 @@ struct CogResult {
 // "shape check: SumY[22] = 59 > 3 × CogR = 48; radius too small: CogR = 2".
 std::string DescribeRejection(const CogResult& result);
 
+// "1 match", "4 matches".
+std::string MatchCount(int matches);
+
 // Classifies `frame` as a width x height image with `tables` and works out
 // the counts, runs, circle and reasons by `rules`' thresholds. Reuses
 // `result`'s storage, so a caller repeating it allocates nothing; `result`

@@ -30,12 +30,17 @@ std::string Join(const std::vector<std::string>& parts, const char* separator)
 
 }  // namespace
 
+std::string MatchCount(int matches)
+{
+    return std::to_string(matches) + (matches == 1 ? " match" : " matches");
+}
+
 std::string DescribeRejection(const CogResult& result)
 {
     if (result.Rejection == CogRejection::None)
         return {};
     if (result.Rejection == CogRejection::NoBusyRun)
-        return "no busy run: at most " + std::to_string(result.MostInColumn) + " matches in a column, " +
+        return "no busy run: at most " + MatchCount(result.MostInColumn) + " in a column, " +
                std::to_string(result.MostInRow) + " in a row (busy needs more than " +
                std::to_string(result.BusyAbove) + ")";
     std::vector<std::string> shape;

@@ -1,5 +1,6 @@
 #include <array>
 
+#include "CogResult.h"
 #include "FrameConstants.h"
 #include "MarkupText.h"
 #include "ReportPlots.h"
@@ -30,8 +31,8 @@ std::string RulesTable(const std::string& name, const ColourRules& rules)
         html += "<tr><td>" + std::to_string(index + 1) + "</td><td>" + range(box.Luma) + "</td><td>" +
                 range(box.U) + "</td><td>" + range(box.V) + "</td></tr>\n";
     }
-    html += "<tr><td colspan=\"4\">busy above " + std::to_string(rules.BusyAbove) +
-            " matches in a column or row; radius " + std::to_string(rules.SmallestRejectedRadius) +
+    html += "<tr><td colspan=\"4\">busy above " + MatchCount(rules.BusyAbove) +
+            " in a column or row; radius " + std::to_string(rules.SmallestRejectedRadius) +
             " and less rejected</td></tr>\n";
     return html + "</table>\n";
 }

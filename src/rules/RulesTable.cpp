@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "CogResult.h"
+
 namespace {
 
 std::string Row(const std::string& box, const std::string& luma, const std::string& u, const std::string& v)
@@ -25,7 +27,7 @@ std::string RulesTable(const ColourRules& rules)
         const ColourBox& box = rules.Boxes[i];
         text += Row(std::to_string(i + 1), Range(box.Luma), Range(box.U), Range(box.V));
     }
-    text += "busy above: " + std::to_string(rules.BusyAbove) + " matches in a column or row\n";
+    text += "busy above: " + MatchCount(rules.BusyAbove) + " in a column or row\n";
     text += "smallest rejected radius: " + std::to_string(rules.SmallestRejectedRadius) + "\n";
     return text;
 }

@@ -18,7 +18,7 @@ namespace {
 
 QString Percent(double rate)
 {
-    return QStringLiteral("%1 %").arg(rate * 100, 0, 'f', 1);
+    return QStringLiteral("%1%").arg(rate * 100, 0, 'f', 1);
 }
 
 // The fitted rules' agreement over every frame, learnt from or kept out, in

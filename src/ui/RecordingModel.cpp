@@ -182,5 +182,5 @@ QString AgreementText(const ScanSummary& summary)
     if (!rate)
         return QObject::tr("no frames read");
     const int agreeing = summary.Count(Verdict::Agree) + summary.Count(Verdict::BothEmpty);
-    return QObject::tr("%1 % (%2 of %3 frames)").arg(*rate * 100, 0, 'f', 1).arg(agreeing).arg(summary.Readable());
+    return QObject::tr("%1% (%2 of %3 frames)").arg(*rate * 100, 0, 'f', 1).arg(agreeing).arg(summary.Readable());
 }

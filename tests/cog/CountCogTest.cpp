@@ -51,6 +51,8 @@ TEST(CountCog, RejectionsCarryEveryFailedCheckAndTheirText)
          "no busy run: at most 0 matches in a column, 0 in a row (busy needs more than 3)"},
         {"three rows", FrameWithGroups(30, 32, 10, 15), CogRejection::NoBusyRun, false, false,
          "no busy run: at most 3 matches in a column, 11 in a row (busy needs more than 3)"},
+        {"one row", FrameWithGroups(30, 30, 10, 15), CogRejection::NoBusyRun, false, false,
+         "no busy run: at most 1 match in a column, 11 in a row (busy needs more than 3)"},
         {"radius 2", FrameWithGroups(30, 34, 10, 12), CogRejection::RadiusTooSmall, false, true,
          "radius too small: CogR = 2"},
         {"flat bar", FrameWithGroups(20, 23, 5, 34), CogRejection::ShapeCheck, true, false,

@@ -67,7 +67,7 @@ TEST_F(TuningWindowRecordingTest, ListsEveryFrameWithItsVerdictAndTheAgreement)
     EXPECT_EQ(Verdict(1), QStringLiteral("both empty"));
     EXPECT_EQ(Verdict(2), QStringLiteral("differ"));
     EXPECT_EQ(Verdict(3), QStringLiteral("missed"));
-    EXPECT_EQ(Text("TextAgreement"), QStringLiteral("50.0 % (2 of 4 frames)"));
+    EXPECT_EQ(Text("TextAgreement"), QStringLiteral("50.0% (2 of 4 frames)"));
     EXPECT_EQ(Text("TextDeviceAgreement"), Text("TextAgreement"));
     EXPECT_EQ(Find<QProgressBar>("ProgressRecording")->value(), 4);
 
@@ -83,11 +83,11 @@ TEST_F(TuningWindowRecordingTest, RulesChangeRescansBesideTheDeviceAgreement)
     auto* plot = Find<PlotUV>("PlotUV");
     const QPoint edge(plot->HighCorner(103, 0).x(), plot->HighCorner(0, 110).y());
     Drag(plot, edge, QPoint(plot->HighCorner(75, 0).x(), edge.y()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Text("TextAgreement") == QStringLiteral("25.0 % (1 of 4 frames)"); },
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Text("TextAgreement") == QStringLiteral("25.0% (1 of 4 frames)"); },
                                 BackgroundTimeoutMs))
         << Text("TextAgreement").toStdString();
     EXPECT_EQ(Verdict(0), QStringLiteral("missed"));
-    EXPECT_EQ(Text("TextDeviceAgreement"), QStringLiteral("50.0 % (2 of 4 frames)"));
+    EXPECT_EQ(Text("TextDeviceAgreement"), QStringLiteral("50.0% (2 of 4 frames)"));
     EXPECT_EQ(TimelineColours().front(), RowMarkColour(RowMark::Missed));
 }
 
@@ -209,7 +209,7 @@ TEST_F(TuningWindowFitTest, FitIsAProposalAppliedAsOneStep)
 {
     ASSERT_EQ(Text("TextDeviceCogR"), QStringLiteral("0"));
     ASSERT_TRUE(WaitForText("TextDeviceAgreement"));
-    EXPECT_TRUE(Text("TextDeviceAgreement").startsWith(QStringLiteral("0.0 %")));
+    EXPECT_TRUE(Text("TextDeviceAgreement").startsWith(QStringLiteral("0.0%")));
     auto* plot = Find<PlotUV>("PlotUV");
 
     ASSERT_TRUE(Fit());
@@ -217,7 +217,7 @@ TEST_F(TuningWindowFitTest, FitIsAProposalAppliedAsOneStep)
     EXPECT_EQ(m_tuning->Rules(), DeviceColourRules());
     EXPECT_EQ(Text("TextCogR"), QStringLiteral("0"));
     ASSERT_TRUE(plot->Proposal().has_value());
-    EXPECT_TRUE(Text("TextProposalAgreement").startsWith(QStringLiteral("100.0 % (10 of 10 frames)")))
+    EXPECT_TRUE(Text("TextProposalAgreement").startsWith(QStringLiteral("100.0% (10 of 10 frames)")))
         << Text("TextProposalAgreement").toStdString();
     EXPECT_FALSE(m_tuning->isWindowModified());
 
@@ -228,7 +228,7 @@ TEST_F(TuningWindowFitTest, FitIsAProposalAppliedAsOneStep)
     EXPECT_NE(Text("TextCogR"), QStringLiteral("0"));
     EXPECT_EQ(Text("TextCogX"), Text("TextCircleX"));
     ASSERT_TRUE(WaitForText("TextAgreement"));
-    EXPECT_TRUE(Text("TextAgreement").startsWith(QStringLiteral("100.0 %"))) << Text("TextAgreement").toStdString();
+    EXPECT_TRUE(Text("TextAgreement").startsWith(QStringLiteral("100.0%"))) << Text("TextAgreement").toStdString();
 
     QTest::keyClick(m_tuning, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(m_tuning->Rules(), DeviceColourRules());

@@ -16,7 +16,7 @@ std::string PageFigure(const std::string& page, const std::string& id)
     return page.substr(from, page.find('"', from) - from);
 }
 
-// "50.0 % (2 of 4 frames)" as 2 / 4, the way the page writes a rate.
+// "50.0% (2 of 4 frames)" as 2 / 4, the way the page writes a rate.
 std::string RateOf(const QString& agreement)
 {
     static const QRegularExpression counts(QStringLiteral("\\((\\d+) of (\\d+) frames\\)"));

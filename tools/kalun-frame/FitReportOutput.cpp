@@ -4,16 +4,18 @@
 
 #include <cstdio>
 
+#include "TerminalText.h"
+
 namespace {
 
-// "12.0 %", right-aligned in a column of `width`; "-" for a set without frames.
+// "12.0%", right-aligned in a column of `width`; "-" for a set without frames.
 std::string Percent(double rate, bool any, int width = 10)
 {
     char text[32];
     if (!any)
         std::snprintf(text, sizeof text, "%*s", width, "-");
     else
-        std::snprintf(text, sizeof text, "%*.1f %%", width - 2, 100 * rate);
+        std::snprintf(text, sizeof text, "%*.1f%%", width - 1, 100 * rate);
     return text;
 }
 
@@ -73,7 +75,7 @@ std::string FitReportText(const FitReport& report, const std::string& out)
            "\n" +  //
            "fitted  " + Percent(report.learnt.fitted, anyLearnt) + Percent(report.heldOut.fitted, anyHeldOut) + "\n" +
            SharesText(report) +  //
-           "wrote " + out + " (" + std::to_string(boxes) + (boxes == 1 ? " box" : " boxes") + ", busy above " +
+           "wrote " + ShownOnTerminal(out) + " (" + std::to_string(boxes) + (boxes == 1 ? " box" : " boxes") + ", busy above " +
            std::to_string(report.rules.BusyAbove) + ", radius " + std::to_string(report.rules.SmallestRejectedRadius) +
            " rejected)\n";
 }
