@@ -72,4 +72,19 @@ TEST(CogCommand, AFailingFileIsReportedAndTheOthersStillPrint)
     EXPECT_EQ(run.err, "kalun-frame: cannot read frame missing.bin: No such file or directory\n");
 }
 
+// A name holding ESC or a line break cannot move the cursor or split a line:
+// cog's one line per file, info's lines and error lines show it escaped.
+TEST(CogCommand, ControlCharactersInNamesAreShownEscaped)
+{
+    const TempDir dir;
+    const std::string name = "a\x1b[31mb\nc.bin";
+    dir.Write(name, Bytes(BallWithStoredCircle(Circle{24, 35, 6})));
+    const std::string shown = "a\\x1B[31mb\\x0Ac.bin";
+    const auto cog = RunKalunFrame({"cog", name, "missing\n.bin"}, dir.Path());
+    EXPECT_EQ(cog.out, shown + ": circle X 24 Y 35 R 6, cog X 25 Y 34 R 5\n");
+    EXPECT_EQ(cog.err, "kalun-frame: cannot read frame missing\\x0A.bin: No such file or directory\n");
+    const auto info = RunKalunFrame({"info", name}, dir.Path());
+    EXPECT_EQ(Lines(info.out).front(), "file    " + shown);
+}
+
 }  // namespace

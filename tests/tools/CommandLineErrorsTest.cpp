@@ -39,9 +39,38 @@ TEST(CommandLineErrors, EachFailureIsOneLineAndANonZeroExit)
          "kalun-frame: cannot write no-such-folder/out.png: "},
         {{"convert", "f.bin", "out.gif"}, ExitBadArguments, "kalun-frame: out.gif: unknown picture type \".gif\""},
         {{"convert", "f.bin", "f.bin"}, ExitBadArguments, "kalun-frame: f.bin: unknown picture type"},
-        {{"convert", "f.bin", "out.png", "--scale", "0"}, ExitBadArguments, "kalun-frame: --scale: "},
-        {{"convert", "f.bin", "out.png", "--scale", "33"}, ExitBadArguments, "kalun-frame: --scale: "},
-        {{"evidence", "f.bin", "out.png", "--scale", "x"}, ExitBadArguments, "kalun-frame: --scale: "},
+        {{"convert", "f.bin", "out.png", "--scale", "0"}, ExitBadArguments,
+         "kalun-frame: --scale 0: expected a whole number from 1 to 32\n"},
+        {{"convert", "f.bin", "out.png", "--scale", "33"}, ExitBadArguments, "kalun-frame: --scale 33: expected"},
+        {{"evidence", "f.bin", "out.png", "--scale", "x"}, ExitBadArguments, "kalun-frame: --scale x: expected"},
+        {{"synth", "d", "--seed", "-1"}, ExitBadArguments,
+         "kalun-frame: --seed -1: expected a whole number from 0 to 18446744073709551615\n"},
+        {{"synth", "d", "--seed", "18446744073709551616"}, ExitBadArguments, "kalun-frame: --seed 18446744073709551616: "},
+        {{"synth", "d", "--count", "1e3"}, ExitBadArguments, "kalun-frame: --count 1e3: expected a whole number"},
+        {{"synth", "d", "--kinds", "ball,egg"}, ExitBadArguments, "kalun-frame: --kinds ball,egg: expected scene kinds"},
+        {{"scan", "f.bin", "--tolerance", "abc"}, ExitBadArguments,
+         "kalun-frame: --tolerance abc: expected a number of pixels, 0 or more\n"},
+        {{"scan", "f.bin", "--threads", "257"}, ExitBadArguments, "kalun-frame: --threads 257: expected"},
+        {{"scan", "f.bin", "--fail-over", "abc"}, ExitBadArguments,
+         "kalun-frame: --fail-over abc: expected a rate from 0 to 1 or a percentage such as 95%\n"},
+        {{"rules", "fit", "f.bin", "--out", "o.json", "--hold-out-every", "1"}, ExitBadArguments,
+         "kalun-frame: --hold-out-every 1: expected 0 (none) or a whole number from 2 to 1000000\n"},
+        // An empty rules name is no way to ask for the device's rules.
+        {{"cog", "f.bin", "--rules", ""}, ExitBadArguments, "kalun-frame: --rules \"\": expected a file name\n"},
+        {{"evidence", "f.bin", "out.png", "--rules", ""}, ExitBadArguments, "kalun-frame: --rules \"\": expected"},
+        {{"report", "f.bin", "--html", "out.html", "--against", ""}, ExitBadArguments,
+         "kalun-frame: --against \"\": expected a file name\n"},
+        {{"rules", "show", ""}, ExitBadArguments, "kalun-frame: FILE \"\": expected a file name\n"},
+        {{"rules", "export", "", "--c", "out.h"}, ExitBadArguments, "kalun-frame: FILE \"\": expected a file name\n"},
+        {{"scan", "f.bin", "--csv", ""}, ExitFailure, "kalun-frame: cannot write : no file name\n"},
+        {{"scan", "f.bin", "--csv", "a.csv", "--csv", "b.csv"}, ExitBadArguments,
+         "kalun-frame: --csv is given more than once (see kalun-frame scan --help)\n"},
+        {{"cog", "f.bin", "--rules"}, ExitBadArguments,
+         "kalun-frame: --rules needs a value (see kalun-frame cog --help)\n"},
+        {{"scan", "f.bin", "--frob"}, ExitBadArguments,
+         "kalun-frame: unknown option \"--frob\" (see kalun-frame scan --help)\n"},
+        {{"info", "f.bin", "a", "b"}, ExitBadArguments,
+         "kalun-frame: unexpected arguments \"a\" \"b\" (see kalun-frame info --help)\n"},
         {{"info", "f.bin", "--at", "96,0"}, ExitBadArguments, "kalun-frame: --at 96,0: expected X,Y"},
         {{"info", "f.bin", "--at", "3"}, ExitBadArguments, "kalun-frame: --at 3: expected X,Y"},
         {{"info", "missing.bin"}, ExitFailure, "kalun-frame: cannot read frame missing.bin"},
@@ -49,9 +78,13 @@ TEST(CommandLineErrors, EachFailureIsOneLineAndANonZeroExit)
         {{"import", "missing.png", "out.bin"}, ExitFailure, "kalun-frame: cannot read picture missing.png: "},
         {{"import", "f.bin", "out.bin", "--circle", "1,2"}, ExitBadArguments, "kalun-frame: --circle 1,2: expected"},
         {{"import", "f.bin", "out.bin", "--circle", "1,2,256"}, ExitBadArguments, "kalun-frame: --circle 1,2,256"},
-        {{"cog"}, ExitBadArguments, "kalun-frame: FRAME is required"},
+        {{"cog"}, ExitBadArguments, "kalun-frame: FRAME is required (see kalun-frame cog --help)\n"},
         {{"frob"}, ExitBadArguments, "kalun-frame: unknown command \"frob\"; the commands are convert, cog"},
-        {{}, ExitBadArguments, "kalun-frame: A subcommand is required"},
+        {{"rules", "frob"}, ExitBadArguments,
+         "kalun-frame: unknown command \"frob\"; the commands are show, export, fit\n"},
+        {{"--frob"}, ExitBadArguments, "kalun-frame: unknown option \"--frob\"; the commands are convert, cog"},
+        {{"rules"}, ExitBadArguments, "kalun-frame: rules needs a command; the commands are show, export, fit\n"},
+        {{}, ExitBadArguments, "kalun-frame: a command is required; the commands are convert, cog"},
     };
     for (const ErrorCase& c : cases) {
         std::string shown;
@@ -65,8 +98,8 @@ TEST(CommandLineErrors, EachFailureIsOneLineAndANonZeroExit)
         EXPECT_EQ(run.out, "");
     }
     // Nothing was written by any of them.
-    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "out.png"));
-    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "out.bin"));
+    for (const char* output : {"out.png", "out.bin", "out.h", "out.html", "o.json", "a.csv", "d"})
+        EXPECT_FALSE(std::filesystem::exists(dir.Path() / output)) << output;
 }
 
 // The file size limit makes the write fail part way, for root as for anyone.

@@ -214,6 +214,14 @@ TEST(ScanCommand, FailOverGatesOnTheAgreementRateAndBadOptionsAreRefused)
         EXPECT_EQ(run.ErrorLines(), 1) << run.err;
         EXPECT_EQ(run.out, "") << options.front() << " " << options.back();
     }
+    // Nothing read leaves no rate to judge: one line says so, with --fail-over too.
+    std::filesystem::create_directory(dir.Path() / "empty");
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"scan", "empty"}, {"scan", "empty", "--fail-over", "90%"}}) {
+        const auto run = RunKalunFrame(arguments, dir.Path());
+        EXPECT_EQ(run.exitCode, ExitFailure);
+        EXPECT_EQ(run.err, "kalun-frame: no frame read (see the error rows)\n");
+    }
     EXPECT_EQ(ParseRate("95%"), 0.95);
     EXPECT_EQ(ParseRate("0"), 0.0);
     EXPECT_EQ(ParseRate("1"), 1.0);

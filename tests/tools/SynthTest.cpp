@@ -45,8 +45,9 @@ TEST(SynthCommand, WritesTheFramesAndLayoutAndLeavesOtherFilesAlone)
 TEST(SynthCommand, TuningOptionsReachTheScenes)
 {
     const TempDir dir;
-    const auto run = RunKalunFrame({"synth", "set", "--count", "14", "--seed", "6", "--target-u", "200", "--target-v",
-                                    "190", "--decoys", "--kinds", "ball,no-ball,edge-ball", "--layout"},
+    // The comma list is one argument: options may come before the folder.
+    const auto run = RunKalunFrame({"synth", "--kinds", "ball,no-ball,edge-ball", "set", "--count", "14", "--seed", "6",
+                                    "--target-u", "200", "--target-v", "190", "--decoys", "--layout"},
                                    dir.Path());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     SynthOptions options;
@@ -100,6 +101,9 @@ TEST(SynthCommand, FailuresAreClearAndLeaveNoPartialFiles)
     const auto noCount = RunKalunFrame({"synth", "out", "--count", "0"}, dir.Path());
     EXPECT_EQ(noCount.exitCode, ExitBadArguments);
     EXPECT_EQ(noCount.ErrorLines(), 1) << noCount.err;
+
+    const auto one = RunKalunFrame({"synth", "one", "--count", "1"}, dir.Path());
+    EXPECT_EQ(one.out, "wrote 1 frame to one (seed 1)\n");
 }
 
 }  // namespace

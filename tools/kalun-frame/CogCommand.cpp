@@ -9,6 +9,7 @@
 #include "DetectorRun.h"
 #include "LoadFrame.h"
 #include "RulesOption.h"
+#include "TerminalText.h"
 #include "ToolError.h"
 
 namespace {
@@ -16,7 +17,7 @@ namespace {
 struct CogOptions {
     std::vector<std::string> frames;
     bool json = false;
-    std::string rules;
+    std::optional<std::string> rules;
 };
 
 std::string CircleText(const Circle& circle)
@@ -54,7 +55,7 @@ CogReport MakeCogReport(const std::string& path, const ColourRules& rules)
 
 std::string CogLine(const CogReport& report)
 {
-    return report.file + ": circle " + CircleText(report.circle) + ", cog " + CircleText(report.cog);
+    return ShownOnTerminal(report.file) + ": circle " + CircleText(report.circle) + ", cog " + CircleText(report.cog);
 }
 
 nlohmann::ordered_json CogJson(const CogReport& report)

@@ -1,29 +1,20 @@
 #include "CommandArguments.h"
 
-#include <charconv>
-#include <optional>
-#include <string_view>
+#include <cmath>
+#include <cstdio>
 
-#include "ToolError.h"
+#include "FrameBatch.h"
+#include "TerminalText.h"
 
-namespace {
-
-std::optional<int> WholeNumber(std::string_view text)
+ToolError WrongValue(const std::string& option, const std::string& text, const std::string& form)
 {
-    int value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || stop != end)
-        return std::nullopt;
-    return value;
+    const std::string shown = text.empty() ? "\"\"" : ShownOnTerminal(text);
+    return ToolError(option + " " + shown + ": expected " + form, ExitBadArguments);
 }
-
-}  // namespace
 
 std::vector<int> ParseNumberList(const std::string& text, std::span<const NumberRange> ranges,
                                  const std::string& option, const std::string& form)
 {
-    const ToolError wrong(option + " " + text + ": expected " + form, ExitBadArguments);
     std::vector<int> numbers;
     std::string_view rest = text;
     for (const NumberRange& range : ranges) {
@@ -31,12 +22,45 @@ std::vector<int> ParseNumberList(const std::string& text, std::span<const Number
         const bool last = numbers.size() + 1 == ranges.size();
         // The last number ends the text; every other one ends at a comma.
         if (last != (comma == std::string_view::npos))
-            throw wrong;
-        const std::optional<int> number = WholeNumber(rest.substr(0, comma));
-        if (!number || *number < range.min || *number > range.max)
-            throw wrong;
+            throw WrongValue(option, text, form);
+        const std::optional<int> number = WholeNumberIn(rest.substr(0, comma), range.min, range.max);
+        if (!number)
+            throw WrongValue(option, text, form);
         numbers.push_back(*number);
         rest.remove_prefix(last ? rest.size() : comma + 1);
     }
     return numbers;
+}
+
+CLI::Option* AddToleranceOption(CLI::App& command, double& tolerance)
+{
+    const auto read = [&tolerance](const std::string& text) {
+        double value = 0;
+        const char* end = text.data() + text.size();
+        const auto [stop, error] = std::from_chars(text.data(), end, value);
+        if (text.empty() || error != std::errc() || stop != end || !std::isfinite(value) || value < 0)
+            throw WrongValue("--tolerance", text, "a number of pixels, 0 or more");
+        tolerance = value;
+    };
+    char shownDefault[32];
+    std::snprintf(shownDefault, sizeof shownDefault, "%g", tolerance);
+    return command.add_option_function<std::string>("--tolerance", read, "pixels within which centres and radii agree")
+        ->type_name("PX")
+        ->default_str(shownDefault);
+}
+
+CLI::Option* AddThreadsOption(CLI::App& command, unsigned& threads, const std::string& help)
+{
+    return AddWholeNumberOption(command, "--threads", threads, 0U, MaxFrameThreads, help);
+}
+
+CLI::Option* AddPathOption(CLI::App& command, const std::string& name, std::optional<std::string>& target,
+                           const std::string& help)
+{
+    const auto read = [&target, name](const std::string& text) {
+        if (text.empty())
+            throw WrongValue(name, text, "a file name");
+        target = text;
+    };
+    return command.add_option_function<std::string>(name, read, help)->type_name("FILE");
 }

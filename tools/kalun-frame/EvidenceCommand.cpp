@@ -17,15 +17,16 @@
 
 namespace {
 
+// Small enough at 1x to need enlarging for a report.
+constexpr int DefaultEvidenceScale = 4;
+
 struct EvidenceOptions {
     std::string frame;
     std::string output;
-    int scale = 0;
-    std::string rules;
+    int scale = DefaultEvidenceScale;
+    std::optional<std::string> rules;
 };
 
-// Small enough at 1x to need enlarging for a report.
-constexpr int DefaultEvidenceScale = 4;
 constexpr int TextIndent = 2;
 constexpr int DetectorTextColumn = 9;  // characters from the indent: "X 255" and a gap
 // Outlines grow with the enlargement so they stay visible at any scale.
@@ -108,7 +109,7 @@ void AddEvidenceCommand(CLI::App& app)
         "evidence", "one picture of the window after Cog: marks, plots, both circles and the six numbers");
     command->add_option("FRAME", options->frame, "frame file")->required();
     command->add_option("OUT", options->output, "picture to write, .png or .ppm")->required();
-    AddScaleOption(*command, options->scale)->default_val(DefaultEvidenceScale);
+    AddScaleOption(*command, options->scale);
     AddRulesOption(*command, options->rules);
     command->callback([options] { RunEvidence(*options); });
 }

@@ -15,18 +15,19 @@ const std::string StandardOutput = "-";
 
 }  // namespace
 
-FrameProgress ProgressOnTerminal(std::size_t frames, const std::string& verb, ReportOutput report)
+FrameProgress ProgressOnTerminal(std::size_t frames, const std::string& verb, ReportOutput report,
+                                 const std::string& unit)
 {
     const bool reportOnTerminal = report == ReportOutput::WhileWorking && ::isatty(STDOUT_FILENO);
     if (frames <= ProgressAbove || !::isatty(STDERR_FILENO) || reportOnTerminal)
         return {};
-    return [verb](std::size_t done, std::size_t total) {
+    return [verb, unit](std::size_t done, std::size_t total) {
         const std::size_t step = std::max<std::size_t>(1, total / ProgressSteps);
         if (done % step != 0 && done != total)
             return;
-        std::cerr << "\r" << verb << " " << done << " of " << total << " frames" << std::flush;
+        std::cerr << "\r" << verb << " " << done << " of " << total << " " << unit << std::flush;
         if (done == total)
-            std::cerr << "\r" << std::string(40, ' ') << "\r" << std::flush;
+            std::cerr << "\r" << std::string(60, ' ') << "\r" << std::flush;
     };
 }
 

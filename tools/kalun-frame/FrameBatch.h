@@ -19,11 +19,12 @@ using FrameProgress = std::function<void(std::size_t done, std::size_t total)>;
 // (a progress line on the same terminal would break into it) or only after.
 enum class ReportOutput { WhileWorking, AfterWork };
 
-// A progress line "<verb> 40 of 900 frames" on standard error, updated about
+// A progress line "<verb> 40 of 900 <unit>" on standard error, updated about
 // a hundred times and erased at the end, for runs of more than a few hundred
 // frames when standard error is a terminal the report does not go to; an
 // empty function otherwise.
-FrameProgress ProgressOnTerminal(std::size_t frames, const std::string& verb, ReportOutput report);
+FrameProgress ProgressOnTerminal(std::size_t frames, const std::string& verb, ReportOutput report,
+                                 const std::string& unit = "frames");
 
 // Refuses (ToolError, bad arguments) an output file that is one of the frames
 // read: writing it would replace the frame. "" and "-" name no file.

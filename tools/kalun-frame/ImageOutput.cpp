@@ -6,6 +6,7 @@
 #include <cctype>
 #include <filesystem>
 
+#include "CommandArguments.h"
 #include "ToolError.h"
 #include "ToolOutput.h"
 
@@ -23,9 +24,8 @@ std::string LowerExtension(const std::string& path)
 
 CLI::Option* AddScaleOption(CLI::App& command, int& scale)
 {
-    return command.add_option("--scale", scale, "enlarge each pixel to an N x N block, without smoothing")
-        ->check(CLI::Range(MinScale, MaxScale))
-        ->default_val(MinScale);
+    return AddWholeNumberOption(command, "--scale", scale, MinScale, MaxScale,
+                                "enlarge each pixel to an N x N block, without smoothing");
 }
 
 const char* ImageFormatFor(const std::string& path)

@@ -15,7 +15,7 @@ class Option;
 inline constexpr int MinScale = 1;
 inline constexpr int MaxScale = 32;
 
-// Adds --scale N (MinScale..MaxScale, default 1) to `command`.
+// Adds --scale N (MinScale..MaxScale) to `command`; `scale` holds the default.
 CLI::Option* AddScaleOption(CLI::App& command, int& scale);
 
 // The picture format for an output path, from its extension: "png" or "ppm"

@@ -8,6 +8,7 @@
 #include "CommandArguments.h"
 #include "Circle.h"
 #include "LoadFrame.h"
+#include "TerminalText.h"
 #include "ToolError.h"
 
 namespace {
@@ -64,7 +65,7 @@ PixelReadout ReadoutAt(const FrameData& frame, PixelPosition position)
 std::string InfoText(const std::string& path, const LoadedFrame& loaded, std::optional<PixelPosition> at)
 {
     const Circle circle = StoredCircle(loaded.frame);
-    std::string text = "file    " + path + "\n";
+    std::string text = "file    " + ShownOnTerminal(path) + "\n";
     text += "size    " + SizeText(loaded) + "\n";
     text += "circle  X " + std::to_string(circle.X) + " Y " + std::to_string(circle.Y) + " R " +
             std::to_string(circle.R) + "\n";

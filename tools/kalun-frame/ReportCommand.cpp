@@ -2,11 +2,11 @@
 
 #include <CLI/CLI.hpp>
 
-#include <cmath>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 
+#include "CommandArguments.h"
 #include "FrameBatch.h"
 #include "JunitReport.h"
 #include "PngEncoder.h"
@@ -21,17 +21,17 @@ namespace {
 struct ReportCommandOptions {
     std::vector<std::string> inputs;
     std::string html;
-    std::string rules;
-    std::string against;
-    std::string junit;
+    std::optional<std::string> rules;
+    std::optional<std::string> against;
+    std::optional<std::string> junit;
     double tolerance = DefaultTolerance;
     unsigned threads = 0;
 };
 
 // How a page names a rule set: its file, or the device's own.
-std::string RulesName(const std::string& path)
+std::string RulesName(const std::optional<std::string>& path)
 {
-    return path.empty() ? "device rules" : std::filesystem::path(path).filename().string();
+    return path ? std::filesystem::path(*path).filename().string() : "device rules";
 }
 
 // Shows progress and collects JUnit as the rows come.
@@ -63,8 +63,6 @@ private:
 
 void CheckOptions(const ReportCommandOptions& options)
 {
-    if (!std::isfinite(options.tolerance) || options.tolerance < 0)
-        throw ToolError("--tolerance wants a number of pixels, 0 or more", ExitBadArguments);
     if (options.html == options.junit)
         throw ToolError("--html and --junit name the same file; give each its own", ExitBadArguments);
 }
@@ -90,12 +88,12 @@ void RunReport(const ReportCommandOptions& options)
     CheckOptions(options);
     const ReportRequest request = Request(options);
     RefuseOverwritingFrames(options.html, request.sources);
-    RefuseOverwritingFrames(options.junit, request.sources);
-    ReportObserver observer(request.sources.size(), !options.junit.empty());
+    RefuseOverwritingFrames(options.junit.value_or(""), request.sources);
+    ReportObserver observer(request.sources.size(), options.junit.has_value());
     const ReportOutcome outcome = WriteReport(request, PngEncoder(), observer);
     ThrowUnlessWritten(outcome.written);
-    if (!options.junit.empty())
-        SaveText(options.junit, observer.Junit().Text());
+    if (options.junit)
+        SaveText(*options.junit, observer.Junit().Text());
     std::cout << "wrote " << ShownOnTerminal(options.html) << ": " << outcome.rules.frames << " frames, agreement "
               << RateText(outcome.rules.AgreementRate()) << " (" << ShownOnTerminal(request.heading.againstName)
               << " " << RateText(outcome.against.AgreementRate()) << ")\n";
@@ -115,12 +113,9 @@ void AddReportCommand(CLI::App& app)
         ->required();
     command->add_option("--html", options->html, "the page to write")->required();
     AddRulesOption(*command, options->rules);
-    command->add_option("--against", options->against, "rules file to compare with (default: the device's rules)");
+    AddPathOption(*command, "--against", options->against, "rules file to compare with (default: the device's rules)");
     command->add_option("--junit", options->junit, "also write JUnit XML to FILE");
-    command->add_option("--tolerance", options->tolerance, "pixels within which centres and radii agree")
-        ->capture_default_str();
-    command->add_option("--threads", options->threads, "frames scanned at once (0: one per core)")
-        ->capture_default_str()
-        ->check(CLI::Range(0U, MaxFrameThreads));
+    AddToleranceOption(*command, options->tolerance);
+    AddThreadsOption(*command, options->threads, "frames scanned at once (0: one per core)");
     command->callback([options] { RunReport(*options); });
 }

@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
+#include "CommandArguments.h"
 #include "RulesExport.h"
 #include "RulesFitCommand.h"
 #include "RulesOption.h"
@@ -17,31 +19,31 @@
 namespace {
 
 struct RulesExportOptions {
-    std::string rules;
+    std::optional<std::string> rules;
     std::string header;
 };
 
 void RunExport(const RulesExportOptions& options)
 {
-    RefuseOverwritingInput(options.rules, options.header);
-    const ColourRules rules = RulesFromFileOrDevice(options.rules);
-    const std::string text = RulesCHeader(rules, options.rules);
+    RefuseOverwritingInput(*options.rules, options.header);
+    const ColourRules rules = RulesFromFile(*options.rules);
+    const std::string text = RulesCHeader(rules, *options.rules);
     SaveBytes(options.header, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
 void AddShowCommand(CLI::App& rules)
 {
-    auto path = std::make_shared<std::string>();
+    auto path = std::make_shared<std::optional<std::string>>();
     CLI::App* command = rules.add_subcommand("show", "the boxes and thresholds of a rules file as a table");
-    command->add_option("FILE", *path, "rules file (JSON)")->required();
-    command->callback([path] { std::cout << RulesTable(RulesFromFileOrDevice(*path)) << std::flush; });
+    AddPathOption(*command, "FILE", *path, "rules file (JSON)")->required();
+    command->callback([path] { std::cout << RulesTable(RulesFromFile(**path)) << std::flush; });
 }
 
 void AddExportCommand(CLI::App& rules)
 {
     auto options = std::make_shared<RulesExportOptions>();
     CLI::App* command = rules.add_subcommand("export", "the rules as a C89 header for the camera's firmware");
-    command->add_option("FILE", options->rules, "rules file (JSON)")->required();
+    AddPathOption(*command, "FILE", options->rules, "rules file (JSON)")->required();
     command->add_option("--c", options->header, "C header to write")->required();
     command->callback([options] { RunExport(*options); });
 }

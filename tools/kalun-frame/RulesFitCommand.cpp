@@ -2,13 +2,13 @@
 
 #include <CLI/CLI.hpp>
 
-#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "CommandArguments.h"
 #include "FitReportOutput.h"
 #include "FitRules.h"
 #include "FrameBatch.h"
@@ -20,6 +20,7 @@
 namespace {
 
 constexpr int MaxHoldOutEvery = 1000000;
+const std::string HoldOutForm = "0 (none) or a whole number from 2 to " + std::to_string(MaxHoldOutEvery);
 
 struct RulesFitOptions {
     std::vector<std::string> inputs;
@@ -52,11 +53,8 @@ int ExitCodeOf(FitFailure failure)
 
 void RunFit(const RulesFitOptions& options)
 {
-    if (!std::isfinite(options.tolerance) || options.tolerance < 0)
-        throw ToolError("--tolerance wants a number of pixels, 0 or more", ExitBadArguments);
     if (options.holdOutEvery == 1)
-        throw ToolError("--hold-out-every 1 would keep every frame out of the fit; give 0 (none) or 2 or more",
-                        ExitBadArguments);
+        throw WrongValue("--hold-out-every", "1", HoldOutForm);
     const std::vector<FrameSource> sources = ListFrameSources(options.inputs);
     RefuseOverwritingFrames(options.out, sources);
     // Opened first, so an output that cannot be written is told before the
@@ -69,7 +67,9 @@ void RunFit(const RulesFitOptions& options)
     fitOptions.tolerance = options.tolerance;
     fitOptions.threads = options.threads;
     fitOptions.thresholds = options.thresholds;
-    const FitReport report = FitRules(sources, fitOptions, ProgressOnTerminal(sources.size(), "read", ReportOutput::AfterWork));
+    // The fit reads the frames, searches and reads them again: one count of steps.
+    const FrameProgress progress = ProgressOnTerminal(sources.size(), "fitting:", ReportOutput::AfterWork, "steps");
+    const FitReport report = FitRules(sources, fitOptions, progress);
     if (!report.Ok())
         throw ToolError(report.error, ExitCodeOf(report.failure));
     ThrowUnlessWritten(rulesFile.Write(RulesJson(report.rules)));
@@ -89,19 +89,12 @@ void AddRulesFitCommand(CLI::App& rules)
     command->add_option("DIR|FRAME", options->inputs, "folders (their kalun<N>.bin by number) and frame files")
         ->required();
     command->add_option("--out", options->out, "rules file (JSON) to write")->required();
-    command->add_option("--boxes", options->boxes, "the most boxes the rules may have")
-        ->capture_default_str()
-        ->check(CLI::Range(std::size_t{1}, MaxColourBoxes));
-    command
-        ->add_option("--hold-out-every", options->holdOutEvery,
-                     "keep every Nth frame out of the fit and report it apart (0: none)")
-        ->capture_default_str()
-        ->check(CLI::Range(0, MaxHoldOutEvery));
-    command->add_option("--tolerance", options->tolerance, "pixels within which centres and radii agree")
-        ->capture_default_str();
-    command->add_option("--threads", options->threads, "frames read at once (0: one per core)")
-        ->capture_default_str()
-        ->check(CLI::Range(0U, MaxFrameThreads));
+    AddWholeNumberOption(*command, "--boxes", options->boxes, std::size_t{1}, MaxColourBoxes,
+                         "the most boxes the rules may have");
+    AddWholeNumberOption(*command, "--hold-out-every", options->holdOutEvery, 0, MaxHoldOutEvery,
+                         "keep one frame in N out of the fit and report it apart: " + HoldOutForm);
+    AddToleranceOption(*command, options->tolerance);
+    AddThreadsOption(*command, options->threads, "frames read at once (0: one per core)");
     command->add_flag("--thresholds", options->thresholds,
                       "also choose busyAbove (1 to 12) and smallestRejectedRadius (0 to 6); else the device's");
     command->add_flag("--json", options->json, "print the report as one JSON object");

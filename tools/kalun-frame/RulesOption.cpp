@@ -2,20 +2,24 @@
 
 #include <CLI/CLI.hpp>
 
+#include "CommandArguments.h"
 #include "RulesFile.h"
 #include "ToolError.h"
 
-CLI::Option* AddRulesOption(CLI::App& command, std::string& path)
+CLI::Option* AddRulesOption(CLI::App& command, std::optional<std::string>& path)
 {
-    return command.add_option("--rules", path, "colour rules file (JSON) instead of the device's rules");
+    return AddPathOption(command, "--rules", path, "colour rules file (JSON) instead of the device's rules");
 }
 
-ColourRules RulesFromFileOrDevice(const std::string& path)
+ColourRules RulesFromFile(const std::string& path)
 {
-    if (path.empty())
-        return DeviceColourRules();
     RulesFileResult read = ReadRulesFile(path);
     if (!read.Rules)
         throw ToolError(read.Error, ExitBadArguments);
     return *read.Rules;
+}
+
+ColourRules RulesFromFileOrDevice(const std::optional<std::string>& path)
+{
+    return path ? RulesFromFile(*path) : DeviceColourRules();
 }

@@ -3,7 +3,6 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
-#include <cmath>
 #include <iostream>
 #include <memory>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "FrameList.h"
 #include "JunitReport.h"
 #include "ScanFrames.h"
+#include "CommandArguments.h"
 #include "RulesOption.h"
 #include "ScanReport.h"
 #include "ToolError.h"
@@ -23,13 +23,13 @@ const std::string StandardOutput = "-";
 
 struct ScanCommandOptions {
     std::vector<std::string> inputs;
-    std::string csv;
+    std::optional<std::string> csv;
     bool json = false;
     double tolerance = DefaultTolerance;
     std::optional<std::string> failOver;
     unsigned threads = 0;
-    std::string rules;
-    std::string junit;
+    std::optional<std::string> rules;
+    std::optional<std::string> junit;
 };
 
 // A report file written as the scan goes and put in place only when it
@@ -74,8 +74,8 @@ ReportPrinter::ReportPrinter(const ScanCommandOptions& options, const std::vecto
       m_total(sources.size()),
       m_progress(ProgressOnTerminal(sources.size(), "scanned", ReportOutput::WhileWorking))
 {
-    if (!options.csv.empty() && !m_csvOut)
-        m_csvFile = std::make_unique<ReportFile>(options.csv);
+    if (options.csv && !m_csvOut)
+        m_csvFile = std::make_unique<ReportFile>(*options.csv);
     if (m_csvFile)
         m_csvFile->Write(CsvHeader());
     if (m_csvOut)
@@ -94,7 +94,7 @@ void ReportPrinter::Row(const ScanRow& row)
         std::cout << CsvLine(row);
     if (m_csvFile)
         m_csvFile->Write(CsvLine(row));
-    if (!m_options.junit.empty())
+    if (m_options.junit)
         m_junit.Row(row);
     ++m_done;
     if (m_progress)
@@ -109,22 +109,18 @@ void ReportPrinter::Finish(const ScanSummary& summary)
         (m_table ? std::cout : std::cerr) << SummaryText(summary, m_options.tolerance);
     if (m_csvFile)
         m_csvFile->Commit();
-    if (!m_options.junit.empty())
-        SaveText(m_options.junit, m_junit.Text());
+    if (m_options.junit)
+        SaveText(*m_options.junit, m_junit.Text());
     if (!std::cout.flush())
         throw ToolError("cannot write the report to standard output");
 }
 
 void CheckOptions(const ScanCommandOptions& options)
 {
-    if (!std::isfinite(options.tolerance) || options.tolerance < 0)
-        throw ToolError("--tolerance wants a number of pixels, 0 or more", ExitBadArguments);
     if (options.json && options.csv == StandardOutput)
         throw ToolError("--json and --csv - both want standard output; give --csv a file", ExitBadArguments);
     if (options.failOver && !ParseRate(*options.failOver))
-        throw ToolError("--fail-over wants a rate from 0 to 1 or a percentage such as 95%, not \"" +
-                            *options.failOver + "\"",
-                        ExitBadArguments);
+        throw WrongValue("--fail-over", *options.failOver, "a rate from 0 to 1 or a percentage such as 95%");
 }
 
 // Unreadable frames fail the run (exit 1) after the whole report; below the
@@ -132,8 +128,11 @@ void CheckOptions(const ScanCommandOptions& options)
 void Judge(const ScanSummary& summary, const ScanCommandOptions& options)
 {
     const std::optional<double> rate = summary.AgreementRate();
+    // With nothing read there is no rate to judge: the unreadable rows are the news.
+    if (!rate)
+        throw ToolError("no frame read (see the error rows)");
     std::string belowRate;
-    if (options.failOver && (!rate || *rate < *ParseRate(*options.failOver)))
+    if (options.failOver && *rate < *ParseRate(*options.failOver))
         belowRate = "agreement " + RateText(rate) + " is below --fail-over " + *options.failOver;
     if (summary.errors > 0) {
         if (!belowRate.empty())
@@ -153,8 +152,8 @@ void RunScan(const ScanCommandOptions& options)
     scanOptions.tolerance = options.tolerance;
     scanOptions.threads = options.threads;
     const std::vector<FrameSource> sources = ListFrameSources(options.inputs);
-    RefuseOverwritingFrames(options.csv, sources);
-    RefuseOverwritingFrames(options.junit, sources);
+    RefuseOverwritingFrames(options.csv.value_or(""), sources);
+    RefuseOverwritingFrames(options.junit.value_or(""), sources);
     ReportPrinter printer(options, sources);
     const ScanSummary summary = ScanFrames(sources, scanOptions, printer);
     printer.Finish(summary);
@@ -187,13 +186,10 @@ void AddScanCommand(CLI::App& app)
         ->required();
     command->add_option("--csv", options->csv, "also write the rows as CSV to FILE (- for standard output)");
     command->add_flag("--json", options->json, "print JSON lines instead of the table");
-    command->add_option("--tolerance", options->tolerance, "pixels within which centres and radii agree")
-        ->capture_default_str();
+    AddToleranceOption(*command, options->tolerance);
     command->add_option("--fail-over", options->failOver,
                         "exit 3 when agreement is below RATE (0..1 or a percentage, e.g. 95%)");
-    command->add_option("--threads", options->threads, "frames scanned at once (0: one per core)")
-        ->capture_default_str()
-        ->check(CLI::Range(0U, MaxFrameThreads));
+    AddThreadsOption(*command, options->threads, "frames scanned at once (0: one per core)");
     AddRulesOption(*command, options->rules);
     command->add_option("--junit", options->junit, "also write JUnit XML to FILE (one test case per frame)");
     command->callback([options] { RunScan(*options); });

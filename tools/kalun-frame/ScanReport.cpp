@@ -7,15 +7,9 @@
 #include <cstdio>
 
 #include "CircleJson.h"
+#include "MarkupText.h"
 
 namespace {
-
-std::string Fixed(double value, int decimals)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
-}
 
 std::string Padded(const std::string& text, std::size_t width, bool right)
 {
@@ -101,33 +95,12 @@ std::string WorstList(const ScanSummary& summary)
 {
     std::string list;
     for (const WorstFrame& frame : summary.worstFrames)
-        list += (list.empty() ? "" : ", ") + ShownOnTerminal(frame.file) + " (" + Fixed(frame.centreDistance, 2) +
+        list += (list.empty() ? "" : ", ") + ShownOnTerminal(frame.file) + " (" + FixedText(frame.centreDistance, 2) +
                 " px)";
     return list;
 }
 
 }  // namespace
-
-std::string ShownOnTerminal(std::string_view text)
-{
-    std::string shown;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte != 0x7F) {
-            shown += c;
-            continue;
-        }
-        char escaped[8];
-        std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-        shown += escaped;
-    }
-    return shown;
-}
-
-std::string RateText(std::optional<double> rate)
-{
-    return rate ? Fixed(*rate * 100, 1) + "%" : "n/a (no frame read)";
-}
 
 std::size_t FileColumnWidth(const std::vector<FrameSource>& sources)
 {
@@ -153,7 +126,7 @@ std::string TableLine(const ScanRow& row, std::size_t fileWidth)
         line += std::string(30, ' ');
     }
     const auto& comparison = row.comparison;
-    line += Padded(comparison.centreDistance ? Fixed(*comparison.centreDistance, 2) : "", 7, true);
+    line += Padded(comparison.centreDistance ? FixedText(*comparison.centreDistance, 2) : "", 7, true);
     line += Padded(comparison.radiusDifference ? std::to_string(*comparison.radiusDifference) : "", 5, true);
     line += "  " + Padded(VerdictText(row), 12, false) + ShownOnTerminal(Reason(row));
     while (!line.empty() && line.back() == ' ')
@@ -167,13 +140,13 @@ std::string SummaryText(const ScanSummary& summary, double tolerance)
                        " read, " + std::to_string(summary.errors) + " unreadable\n";
     text += SummaryCounts(summary) + "\n";
     text += "agreement " + RateText(summary.AgreementRate()) + " (agree + both empty, of the frames read; tolerance " +
-            Fixed(tolerance, 2) + " px)\n";
+            FixedText(tolerance, 2) + " px)\n";
     text += "detector 0, 0, 0: no busy run " + std::to_string(summary.noBusyRun) + ", shape check " +
             std::to_string(summary.shapeCheck) + ", radius too small " + std::to_string(summary.radiusTooSmall) +
             "\n";
     if (summary.medianCentreError) {
-        text += "centre error where both have a circle: median " + Fixed(*summary.medianCentreError, 2) +
-                " px, worst " + Fixed(*summary.worstCentreError, 2) + " px\n";
+        text += "centre error where both have a circle: median " + FixedText(*summary.medianCentreError, 2) +
+                " px, worst " + FixedText(*summary.worstCentreError, 2) + " px\n";
         text += "worst frames: " + WorstList(summary) + "\n";
     }
     return text;
@@ -194,7 +167,7 @@ std::string CsvLine(const ScanRow& row)
         line += ",,,,,,";
     }
     const auto& comparison = row.comparison;
-    line += "," + (comparison.centreDistance ? Fixed(*comparison.centreDistance, 3) : "");
+    line += "," + (comparison.centreDistance ? FixedText(*comparison.centreDistance, 3) : "");
     line += "," + (comparison.radiusDifference ? std::to_string(*comparison.radiusDifference) : "");
     line += "," + VerdictText(row) + "," + CsvField(row.Readable() ? row.reason : row.error) + "," +
             CsvField(row.note);

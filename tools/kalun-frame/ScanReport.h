@@ -9,16 +9,10 @@
 #include "FrameList.h"
 #include "ScanFrames.h"
 #include "ScanSummary.h"
+#include "TerminalText.h"
 
 // The scan's report as text, one function per form and part. Each line ends
 // in a newline.
-
-// `text` as it can be shown on a terminal: control characters, which a file
-// name may hold, become \xNN so they cannot move the cursor or change colours.
-std::string ShownOnTerminal(std::string_view text);
-
-// "74.8%", or "n/a (no frame read)" when there is no rate.
-std::string RateText(std::optional<double> rate);
 
 // The table for people: one aligned line per frame, then the summary.
 std::size_t FileColumnWidth(const std::vector<FrameSource>& sources);

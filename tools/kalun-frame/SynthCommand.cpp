@@ -6,12 +6,17 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "CommandArguments.h"
+#include "FrameBatch.h"
 #include "SynthScene.h"
+#include "TerminalText.h"
 #include "ToolError.h"
 #include "ToolOutput.h"
 
@@ -23,21 +28,24 @@ struct SynthCommandOptions {
     std::uint64_t seed = DefaultSynthSeed;
     bool layout = false;
     SynthOptions scene;
-    std::vector<std::string> kinds;
+    std::string kinds;
 };
 
-// The kinds named on the command line, where a hyphen stands for a space:
-// "edge-ball" is the edge ball.
-std::vector<SceneKind> KindsNamed(const std::vector<std::string>& names)
+// The kinds named by --kinds, a comma list where a hyphen stands for a space:
+// "ball,edge-ball" is the ball and the edge ball.
+std::vector<SceneKind> KindsNamed(const std::string& list)
 {
     std::vector<SceneKind> kinds;
-    for (std::string name : names) {
+    if (list.empty())
+        return kinds;
+    std::istringstream names(list);
+    for (std::string name; std::getline(names, name, ',');) {
         std::replace(name.begin(), name.end(), '-', ' ');
         const std::optional<SceneKind> kind = KindNamed(name);
         if (!kind)
-            throw ToolError("--kinds: no scene kind \"" + name +
-                                "\" (ball, edge-ball, no-ball, flat-bar, two-blobs, tiny-ball)",
-                            ExitBadArguments);
+            throw WrongValue("--kinds", list,
+                             "scene kinds separated by commas: ball, edge-ball, no-ball, flat-bar, two-blobs, "
+                             "tiny-ball");
         kinds.push_back(*kind);
     }
     return kinds;
@@ -77,15 +85,20 @@ void RunSynth(SynthCommandOptions& options)
                         ExitBadArguments);
     const std::filesystem::path folder(options.folder);
     MakeFolder(folder);
+    const auto total = static_cast<std::size_t>(options.count);
+    const FrameProgress progress =
+        ProgressOnTerminal(total, "wrote", options.layout ? ReportOutput::WhileWorking : ReportOutput::AfterWork);
     for (int number = 1; number <= options.count; ++number) {
         const SynthScene scene = MakeScene(options.seed, number, options.scene);
         WriteFrameFile(folder / SynthFileName(number), scene.frame);
         if (options.layout)
             std::cout << FormatLayout(number, scene) << '\n';
+        if (progress)
+            progress(static_cast<std::size_t>(number), total);
     }
     if (!options.layout)
-        std::cout << "wrote " << options.count << " frames to " << options.folder << " (seed " << options.seed
-                  << ")\n";
+        std::cout << "wrote " << options.count << (options.count == 1 ? " frame" : " frames") << " to "
+                  << ShownOnTerminal(options.folder) << " (seed " << options.seed << ")\n";
 }
 
 }  // namespace
@@ -95,19 +108,19 @@ void AddSynthCommand(CLI::App& app)
     auto options = std::make_shared<SynthCommandOptions>();
     CLI::App* command = app.add_subcommand("synth", "write synthetic frames with known circles (kalun001.bin, ...)");
     command->add_option("DIR", options->folder, "folder to write into, created if missing")->required();
-    command->add_option("--count", options->count, "number of frames")
-        ->capture_default_str()
-        ->check(CLI::Range(1, MaxSynthCount));
-    command->add_option("--seed", options->seed, "seed; the same seed gives the same frames")->capture_default_str();
+    AddWholeNumberOption(*command, "--count", options->count, 1, MaxSynthCount, "number of frames");
+    AddWholeNumberOption(*command, "--seed", options->seed, std::uint64_t{0}, std::numeric_limits<std::uint64_t>::max(),
+                         "seed; the same seed gives the same frames");
     command->add_flag("--layout", options->layout, "print one line per frame: file, kind, stored X Y R, what was drawn");
-    command->add_option("--target-u", options->scene.targetU, "the target's U (0 to 255) instead of the default colours")
-        ->check(CLI::Range(0, 255));
-    command->add_option("--target-v", options->scene.targetV, "the target's V (0 to 255) instead of the default colours")
-        ->check(CLI::Range(0, 255));
+    AddWholeNumberOption(*command, "--target-u", options->scene.targetU, std::uint8_t{0}, std::uint8_t{255},
+                         "the target's U instead of the default colours");
+    AddWholeNumberOption(*command, "--target-v", options->scene.targetV, std::uint8_t{0}, std::uint8_t{255},
+                         "the target's V instead of the default colours");
     command->add_flag("--decoys", options->scene.decoys,
                       "add a decoy ball per frame whose chroma lies near the target's, clear of the target");
     command->add_flag("--lit", options->scene.lit,
                       "lit scenes: a shaded orange ball on textured leaves, flowers, wood or sand, changing light");
-    command->add_option("--kinds", options->kinds, "draw only these scene kinds, e.g. ball,no-ball")->delimiter(',');
+    command->add_option("--kinds", options->kinds, "draw only these scene kinds, a comma list, e.g. ball,no-ball")
+        ->type_name("K,...");
     command->callback([options] { RunSynth(*options); });
 }

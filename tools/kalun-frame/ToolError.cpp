@@ -2,7 +2,9 @@
 
 #include <iostream>
 
+#include "TerminalText.h"
+
 void ReportError(std::string_view message)
 {
-    std::cerr << "kalun-frame: " << message << '\n';
+    std::cerr << "kalun-frame: " << ShownOnTerminal(message) << '\n';
 }

@@ -31,5 +31,6 @@ public:
     FailuresReported() : std::runtime_error("failures reported") {}
 };
 
-// Prints "kalun-frame: <message>" as one line on stderr.
+// Prints "kalun-frame: <message>" as one line on stderr; control characters
+// in the message (from a file name, say) are shown escaped.
 void ReportError(std::string_view message);

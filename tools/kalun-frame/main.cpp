@@ -6,9 +6,9 @@
 #include <exception>
 #include <iostream>
 #include <string>
-#include <vector>
 
 #include "CogCommand.h"
+#include "CommandLineMessage.h"
 #include "ConvertCommand.h"
 #include "EvidenceCommand.h"
 #include "ImportCommand.h"
@@ -22,35 +22,13 @@
 
 namespace {
 
-std::string CommandNames(const CLI::App& app)
-{
-    std::string names;
-    for (const CLI::App* command : app.get_subcommands({}))
-        names += (names.empty() ? "" : ", ") + command->get_name();
-    return names;
-}
-
-// A first word that names no command is left over unparsed.
-std::string UnknownCommand(const CLI::App& app)
-{
-    if (!app.get_subcommands().empty())
-        return {};
-    const std::vector<std::string> leftOver = app.remaining();
-    if (leftOver.empty() || leftOver.front().starts_with('-'))
-        return {};
-    return leftOver.front();
-}
-
 // CLI11's own errors: help goes to stdout with success, everything else is a
 // bad command line, reported as one line.
 int ParseFailure(const CLI::App& app, const CLI::ParseError& error)
 {
     if (error.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success))
         return app.exit(error);
-    if (const std::string unknown = UnknownCommand(app); !unknown.empty())
-        ReportError("unknown command \"" + unknown + "\"; the commands are " + CommandNames(app));
-    else
-        ReportError(std::string(error.what()) + " (see kalun-frame --help)");
+    ReportError(CommandLineMessage(app, error));
     return ExitBadArguments;
 }
 
