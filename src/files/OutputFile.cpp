@@ -10,6 +10,8 @@
 #include <system_error>
 #include <utility>
 
+#include "FileKind.h"
+
 namespace {
 
 // Attempts at a fresh temporary name before giving up; a clash needs another
@@ -21,22 +23,6 @@ constexpr mode_t PermissionBits = 07777;
 std::string Reason(int errorNumber)
 {
     return std::generic_category().message(errorNumber);
-}
-
-// Why a target of this kind is never replaced, or "" for a regular file.
-std::string RefusedKind(mode_t mode)
-{
-    if (S_ISREG(mode))
-        return {};
-    if (S_ISDIR(mode))
-        return "it is a folder";
-    if (S_ISFIFO(mode))
-        return "it is a pipe";
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return "it is a device";
-    if (S_ISSOCK(mode))
-        return "it is a socket";
-    return "it is not a regular file";
 }
 
 std::string TemporaryNameFor(const std::string& target, std::mt19937_64& random)
@@ -128,8 +114,8 @@ FileWriteResult OutputFile::Open()
         if (error)
             return Fail(error.message());
     }
-    if (replacing && !RefusedKind(existing.st_mode).empty())
-        return Fail(RefusedKind(existing.st_mode));
+    if (replacing && !NotRegularReason(existing.st_mode).empty())
+        return Fail(NotRegularReason(existing.st_mode));
 
     std::mt19937_64 random{std::random_device{}()};
     for (int attempt = 0; attempt < TemporaryNameAttempts && m_fd < 0; ++attempt) {

@@ -1,7 +1,5 @@
 #include "RulesFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -11,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "InputFile.h"
 #include "RulesJsonKeys.h"
 #include "ShownName.h"
 
@@ -169,32 +168,21 @@ RulesFileResult ReadRulesFile(const std::string& path)
 {
     const std::string shown = ShownName(path);
     RulesFileResult result;
-    // The operating system sees a name only up to its first NUL, which would
-    // open a different file than the one typed.
-    if (path.find('\0') != std::string::npos) {
-        result.Error = shown + ": the name holds a NUL character";
-        return result;
-    }
-    // Non-blocking, so that opening a pipe without a writer does not wait; the
-    // file type is checked before anything is read.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        result.Error = shown + ": " + std::generic_category().message(errno);
-        return result;
-    }
-    struct stat status {};
+    InputFile input(path);
+    const int fd = input.Release();
+    const std::string tooLarge =
+        shown + ": larger than " + std::to_string(MaxRulesFileBytes) + " bytes, too large for a rules file";
     std::string text;
-    if (::fstat(fd, &status) != 0)
-        result.Error = shown + ": " + std::generic_category().message(errno);
-    else if (!S_ISREG(status.st_mode))
-        result.Error = shown + ": not a regular file";
-    else if (static_cast<std::uint64_t>(status.st_size) > MaxRulesFileBytes)
-        result.Error = shown + ": larger than " + std::to_string(MaxRulesFileBytes) + " bytes, too large for a rules file";
+    if (!input.Error().empty())
+        result.Error = shown + ": " + input.Error();
+    else if (input.Size() > MaxRulesFileBytes)
+        result.Error = tooLarge;
     else if (!ReadBounded(fd, text))
         result.Error = shown + ": " + std::generic_category().message(errno);
     else if (text.size() > MaxRulesFileBytes)
-        result.Error = shown + ": larger than " + std::to_string(MaxRulesFileBytes) + " bytes, too large for a rules file";
-    ::close(fd);
+        result.Error = tooLarge;
+    if (fd >= 0)
+        ::close(fd);
     if (!result.Error.empty())
         return result;
     return ParseRules(text, shown);

@@ -132,12 +132,12 @@ TEST_F(RulesFileTest, ReadsAFileAndRefusesWhatIsNoRulesFile)
 
     const std::string missing = (m_folder / "missing.json").string();
     EXPECT_EQ(ReadRulesFile(missing).Error, missing + ": No such file or directory");
-    EXPECT_EQ(ReadRulesFile(m_folder.string()).Error, m_folder.string() + ": not a regular file");
+    EXPECT_EQ(ReadRulesFile(m_folder.string()).Error, m_folder.string() + ": it is a folder");
 
     // A pipe without a writer would wait for ever if it were read.
     const std::string pipe = (m_folder / "pipe").string();
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    EXPECT_EQ(ReadRulesFile(pipe).Error, pipe + ": not a regular file");
+    EXPECT_EQ(ReadRulesFile(pipe).Error, pipe + ": it is a pipe");
 
     const std::string large = Write("large.json", std::string(MaxRulesFileBytes - 2, ' ') + "{}");
     EXPECT_EQ(ReadRulesFile(large).Error, large + ": no rules: the key \"rules\" is missing");

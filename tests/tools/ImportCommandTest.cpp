@@ -2,11 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <QBuffer>
 #include <QImage>
+#include <QImageReader>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <span>
 
 #include "ColourInverse.h"
 #include "ConvertCommand.h"
@@ -61,6 +68,59 @@ QImage Filled(QRgb colour, int width = FrameWidth, int height = FrameHeight)
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(colour);
     return image;
+}
+
+// A picture of noise, which compresses badly, so that its file is large
+// enough to cut short.
+QImage Noise(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    std::uint32_t state = 12345;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            state = state * 1664525U + 1013904223U;
+            image.setPixel(x, y, state >> 8);
+        }
+    }
+    return image;
+}
+
+std::vector<std::uint8_t> Encoded(const QImage& picture, const char* format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, format, 90);
+    return {bytes.begin(), bytes.end()};
+}
+
+std::uint32_t Crc32(std::span<const std::uint8_t> bytes)
+{
+    std::uint32_t crc = 0xffffffffU;
+    for (const std::uint8_t byte : bytes) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320U & (0U - (crc & 1U)));
+    }
+    return ~crc;
+}
+
+// A small PNG whose header claims `width` x `height` pixels. The header chunk
+// follows the 8-byte signature: length, "IHDR" at 12, width at 16 and height
+// at 20 (big-endian), and the check sum of type and data at 29.
+std::vector<std::uint8_t> PngClaiming(std::uint32_t width, std::uint32_t height)
+{
+    std::vector<std::uint8_t> png = Encoded(Filled(qRgb(1, 2, 3), 1, 1), "png");
+    qToBigEndian(width, png.data() + 16);
+    qToBigEndian(height, png.data() + 20);
+    qToBigEndian(Crc32(std::span(png).subspan(12, 17)), png.data() + 29);
+    return png;
+}
+
+std::vector<std::uint8_t> FirstBytes(std::vector<std::uint8_t> bytes, std::size_t count)
+{
+    bytes.resize(count);
+    return bytes;
 }
 
 // Whether the exact Y, U, V of a colour lie inside the bytes, i.e. a frame can hold it.
@@ -152,6 +212,49 @@ TEST(ImportCommand, PngAndJpegBecomeFramesWithTheGivenCircle)
         EXPECT_EQ(read.bytesRead, FrameBytes);
         EXPECT_EQ(StoredCircle(frame), c.circle);
         EXPECT_LE(Compare(Filled(qRgb(200, 120, 40)), ConvertedImage(frame, false)).largest, 2);
+    }
+}
+
+// Whatever is wrong with the picture, the user sees one line, kalun-frame's
+// own (a library's message quoted inside it), and no frame is written. A
+// picture that decodes with a warning (a JPEG cut short comes back with its
+// bottom grey) is refused too.
+TEST(ImportCommand, BadPicturesAreRefusedInOneLineAndWriteNothing)
+{
+    const TempDir dir;
+    const std::vector<std::uint8_t> png = Encoded(Noise(192, 144), "png");
+    const std::vector<std::uint8_t> jpeg = Encoded(Noise(192, 144), "jpeg");
+    ASSERT_GT(jpeg.size(), 2000U);
+    dir.Write("cut.png", FirstBytes(png, png.size() / 2));
+    dir.Write("cut.jpg", FirstBytes(jpeg, 2000));
+    dir.Write("huge.png", PngClaiming(30000, 30000));
+    dir.Write("text.png", {'h', 'e', 'l', 'l', 'o'});
+    ASSERT_EQ(::mkfifo((dir.Path() / "pipe.png").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir.Path() / "frames");
+    const std::string limit = std::to_string(QImageReader::allocationLimit());
+    struct Case {
+        const char* picture;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"pipe.png", "it is a pipe"},
+        {"frames", "it is a folder"},
+        {"nope.png", "No such file or directory"},
+        {"/dev/zero", "it is a device"},
+        {"text.png", "Unsupported image format"},
+        {"cut.png", "Unable to read image data (libpng error: Read Error)"},
+        {"huge.png", "the picture is too large, 30000 x 30000 pixels (at most " + limit + " MB at 4 bytes a pixel)"},
+        // libjpeg's words for the cut vary with its version.
+        {"cut.jpg", "the picture does not decode whole ("},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        const auto run = RunKalunFrame({"import", c.picture, "out.bin"}, dir.Path());
+        EXPECT_EQ(run.exitCode, ExitFailure);
+        EXPECT_EQ(run.err.rfind("kalun-frame: cannot read picture " + std::string(c.picture) + ": " + c.reason, 0), 0U)
+            << run.err;
+        EXPECT_EQ(run.ErrorLines(), 1) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(dir.Path() / "out.bin"));
     }
 }
 

@@ -1,14 +1,20 @@
 #include "ImportCommand.h"
 
+#include <QFile>
 #include <QImageReader>
+#include <QSize>
 #include <QString>
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "ColourInverse.h"
 #include "CommandArguments.h"
+#include "InputFile.h"
+#include "LibraryMessages.h"
 #include "PixelPair.h"
 #include "ToolError.h"
 #include "ToolOutput.h"
@@ -42,6 +48,31 @@ Circle ParseCircle(const std::string& text)
                   static_cast<std::uint8_t>(xyr[2])};
 }
 
+[[noreturn]] void RefusePicture(const std::string& path, const std::string& reason)
+{
+    throw ToolError("cannot read picture " + path + ": " + reason);
+}
+
+// Import holds the picture at 4 bytes a pixel (Format_RGB32) whatever its file
+// stores, so the image library's allocation limit applies to that size.
+bool TooLargeToHold(QSize size)
+{
+    constexpr qint64 BytesPerPixel = 4;
+    constexpr qint64 BytesPerMegabyte = 1024 * 1024;
+    const qint64 limit = QImageReader::allocationLimit() * BytesPerMegabyte;
+    return size.isValid() && limit > 0 && qint64{size.width()} * size.height() * BytesPerPixel > limit;
+}
+
+// " (first; second)" quoting the library's messages on the error's one line, or "".
+std::string InParentheses(const std::vector<std::string>& messages)
+{
+    std::string text;
+    for (const std::string& message : messages)
+        text += (text.empty() ? "" : "; ") + message;
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text.empty() ? text : " (" + text + ")";
+}
+
 void RunImport(const ImportOptions& options)
 {
     const Circle circle = options.circleOption->count() > 0 ? ParseCircle(options.circle) : Circle{};
@@ -54,11 +85,26 @@ void RunImport(const ImportOptions& options)
 
 QImage ReadPicture(const std::string& path)
 {
-    QImageReader reader(QString::fromLocal8Bit(path.data(), static_cast<qsizetype>(path.size())));
+    InputFile input(path);
+    if (!input.Error().empty())
+        RefusePicture(path, input.Error());
+    QFile file;
+    if (!file.open(input.Release(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        RefusePicture(path, file.errorString().toStdString());
+    QImageReader reader(&file);
     reader.setAutoTransform(true);
+    const LibraryMessages messages;
+    if (const QSize size = reader.size(); TooLargeToHold(size))
+        RefusePicture(path, "the picture is too large, " + std::to_string(size.width()) + " x " +
+                                std::to_string(size.height()) + " pixels (at most " +
+                                std::to_string(QImageReader::allocationLimit()) + " MB at 4 bytes a pixel)");
     const QImage picture = reader.read();
     if (picture.isNull())
-        throw ToolError("cannot read picture " + path + ": " + reader.errorString().toStdString());
+        RefusePicture(path, reader.errorString().toStdString() + InParentheses(messages.Warnings()));
+    // A picture cut short or damaged still comes back, its missing part grey,
+    // with only a warning to tell; a frame made from it would look whole.
+    if (const std::vector<std::string> warnings = messages.Warnings(); !warnings.empty())
+        RefusePicture(path, "the picture does not decode whole" + InParentheses(warnings));
     return picture;
 }
 

@@ -12,7 +12,11 @@ class App;
 }
 
 // Reads a picture file (PNG, JPEG, or any other format the image library
-// reads), upright as its orientation tag says. Throws ToolError when it can't.
+// reads), upright as its orientation tag says. Throws ToolError, one line
+// quoting what the image library said, when it can't: for anything but a
+// regular file (a pipe is never waited on), a picture too large to hold, and
+// a picture that does not decode whole (cut short, damaged). The library's
+// own messages never reach stderr.
 QImage ReadPicture(const std::string& path);
 
 // `picture` as a frame: scaled to FrameWidth x FrameHeight (smoothly, ignoring
