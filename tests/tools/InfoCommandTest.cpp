@@ -99,4 +99,29 @@ TEST(InfoCommand, PrintsTheReadoutFromTheCommandLine)
     EXPECT_NE(run.out.find("pixel   95,71: Y 18 U 17 V 19\n"), std::string::npos) << run.out;
 }
 
+// The readout keeps the window's captions; --json names the bytes as rules
+// files do, so its "u" is the readout's V (at 95,71 the trailer's circle X).
+TEST(InfoCommand, JsonNamesThePixelsBytesByTheirRoleInTheFile)
+{
+    const TempDir dir;
+    dir.Write("f.bin", Bytes(CountingFrame()));
+    const auto run = RunKalunFrame({"info", "f.bin", "--at", "95,71", "--json"}, dir.Path());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "{\"file\":\"f.bin\",\"size\":13827,\"length\":\"complete\",\"circle\":{\"x\":19,\"y\":20,"
+                       "\"r\":21},\"pixel\":{\"x\":95,\"y\":71,\"luma\":18,\"u\":19,\"v\":17}}\n");
+
+    const FrameData frame = CountingFrame();
+    const LoadedFrame loaded{frame, FrameBytes, FrameLength::Complete, {}};
+    for (const PixelPosition at : {PixelPosition{0, 0}, PixelPosition{1, 0}, PixelPosition{50, 33}}) {
+        SCOPED_TRACE(std::to_string(at.x) + "," + std::to_string(at.y));
+        const auto pixel = InfoJson("f.bin", loaded, at).at("pixel");
+        const PixelReadout readout = ReadoutAt(frame, at);
+        EXPECT_EQ(pixel.at("luma"), readout.Y);
+        EXPECT_EQ(pixel.at("u"), readout.V);
+        EXPECT_EQ(pixel.at("v"), readout.U);
+        EXPECT_EQ(pixel.at("u"), frame[UOffset(at.x, at.y)]);
+    }
+    EXPECT_FALSE(InfoJson("f.bin", loaded, std::nullopt).contains("pixel"));
+}
+
 }  // namespace

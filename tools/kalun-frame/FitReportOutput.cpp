@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "JsonText.h"
 #include "TerminalText.h"
 
 namespace {
@@ -100,5 +101,5 @@ std::string FitReportJson(const FitReport& report, const std::string& out)
           {"device", SharesJson(report.deviceShares)},
           {"fitted", SharesJson(report.fittedShares)}}},
     };
-    return object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    return JsonText(object);
 }

@@ -5,8 +5,10 @@
 #include <iostream>
 #include <memory>
 
+#include "CircleJson.h"
 #include "CommandArguments.h"
 #include "Circle.h"
+#include "JsonText.h"
 #include "LoadFrame.h"
 #include "TerminalText.h"
 #include "ToolError.h"
@@ -17,6 +19,7 @@ struct InfoOptions {
     std::string frame;
     std::string at;
     CLI::Option* atOption = nullptr;
+    bool json = false;
 };
 
 constexpr NumberRange PositionRanges[] = {{0, FrameWidth - 1}, {0, FrameHeight - 1}};
@@ -35,13 +38,23 @@ std::string SizeText(const LoadedFrame& loaded)
     return bytes + " (complete)";
 }
 
+// A position from ParsePixelPosition is inside; one made otherwise is checked
+// again before it addresses the frame.
+void RequireInsideImage(PixelPosition position)
+{
+    if (position.x < 0 || position.x >= FrameWidth || position.y < 0 || position.y >= FrameHeight)
+        throw ToolError("--at " + std::to_string(position.x) + "," + std::to_string(position.y) +
+                            ": outside the 96 x 72 image",
+                        ExitBadArguments);
+}
+
 void RunInfo(const InfoOptions& options)
 {
     std::optional<PixelPosition> at;
     if (options.atOption->count() > 0)
         at = ParsePixelPosition(options.at);
     const LoadedFrame loaded = LoadFrame(options.frame);
-    std::cout << InfoText(options.frame, loaded, at);
+    std::cout << (options.json ? JsonText(InfoJson(options.frame, loaded, at)) : InfoText(options.frame, loaded, at));
 }
 
 }  // namespace
@@ -54,12 +67,8 @@ PixelPosition ParsePixelPosition(const std::string& text)
 
 PixelReadout ReadoutAt(const FrameData& frame, PixelPosition position)
 {
-    const std::optional<PixelReadout> readout = ReadPixel(frame, position.x, position.y);
-    if (!readout)
-        throw ToolError("--at " + std::to_string(position.x) + "," + std::to_string(position.y) +
-                            ": outside the 96 x 72 image",
-                        ExitBadArguments);
-    return *readout;
+    RequireInsideImage(position);
+    return *ReadPixel(frame, position.x, position.y);
 }
 
 std::string InfoText(const std::string& path, const LoadedFrame& loaded, std::optional<PixelPosition> at)
@@ -77,11 +86,31 @@ std::string InfoText(const std::string& path, const LoadedFrame& loaded, std::op
     return text;
 }
 
+nlohmann::ordered_json InfoJson(const std::string& path, const LoadedFrame& loaded, std::optional<PixelPosition> at)
+{
+    nlohmann::ordered_json object{{"file", path},
+                                  {"size", loaded.fileBytes},
+                                  {"length", FrameLengthName(loaded.length)},
+                                  {"circle", CircleJson(StoredCircle(loaded.frame))}};
+    if (at) {
+        // The bytes named by their role in the file, not by the readout's captions.
+        RequireInsideImage(*at);
+        object["pixel"] = {{"x", at->x},
+                           {"y", at->y},
+                           {"luma", loaded.frame[LumaOffset(at->x, at->y)]},
+                           {"u", loaded.frame[UOffset(at->x, at->y)]},
+                           {"v", loaded.frame[VOffset(at->x, at->y)]}};
+    }
+    return object;
+}
+
 void AddInfoCommand(CLI::App& app)
 {
     auto options = std::make_shared<InfoOptions>();
     CLI::App* command = app.add_subcommand("info", "a frame's size, stored circle and the readout of one pixel");
     command->add_option("FRAME", options->frame, "frame file")->required();
-    options->atOption = command->add_option("--at", options->at, "X,Y: show the pixel's Y, U, V bytes as the window's readout does");
+    options->atOption = command->add_option("--at", options->at, "X,Y: show the pixel's Y, U, V bytes under the window's readout captions (its V is a rules file's u)");
+    command->add_flag("--json", options->json,
+                      "one JSON object; the pixel's bytes named luma, u, v by their role in the file, as rules files name them");
     command->callback([options] { RunInfo(*options); });
 }

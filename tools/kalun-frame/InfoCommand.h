@@ -1,5 +1,7 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
+
 #include <optional>
 #include <string>
 
@@ -27,5 +29,12 @@ PixelReadout ReadoutAt(const FrameData& frame, PixelPosition position);
 // and with `at` the readout of that pixel. One "name  value" line each.
 std::string InfoText(const std::string& path, const LoadedFrame& loaded, std::optional<PixelPosition> at);
 
-// kalun-frame info FRAME [--at X,Y]
+// What info --json prints for a frame file, one object: "file", "size" (the
+// file's length), "length" ("short", "complete", "long"), "circle", and with
+// `at` a "pixel" {"x", "y", "luma", "u", "v"} whose bytes are named by their
+// role in the file, as rules files name them: "u" is the chroma byte at a row
+// offset divisible by 4, the one the readout shows under "V".
+nlohmann::ordered_json InfoJson(const std::string& path, const LoadedFrame& loaded, std::optional<PixelPosition> at);
+
+// kalun-frame info FRAME [--at X,Y] [--json]
 void AddInfoCommand(CLI::App& app);

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "CircleJson.h"
+#include "JsonText.h"
 #include "MarkupText.h"
 
 namespace {
@@ -72,12 +73,6 @@ std::string CamelCase(std::string_view words)
         upper = false;
     }
     return key;
-}
-
-// File names need not be UTF-8; JSON text must be, so bad bytes become U+FFFD.
-std::string JsonText(const nlohmann::ordered_json& object)
-{
-    return object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 
 std::string SummaryCounts(const ScanSummary& summary)
