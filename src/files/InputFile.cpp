@@ -31,7 +31,7 @@ InputFile::InputFile(const std::string& path)
             ::close(std::exchange(m_fd, -1));
         return;
     }
-    ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
+    // O_NONBLOCK stays set: reads of a regular file do not heed it.
     m_size = static_cast<std::uint64_t>(status.st_size);
 }
 
