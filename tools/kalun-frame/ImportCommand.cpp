@@ -55,12 +55,18 @@ Circle ParseCircle(const std::string& text)
 
 // Import holds the picture at 4 bytes a pixel (Format_RGB32) whatever its file
 // stores, so the image library's allocation limit applies to that size.
-bool TooLargeToHold(QSize size)
+constexpr qint64 HeldBytesPerPixel = 4;
+
+// Why a picture of `size` is refused unread, or "" when it can be held.
+std::string TooLargeReason(QSize size)
 {
-    constexpr qint64 BytesPerPixel = 4;
     constexpr qint64 BytesPerMegabyte = 1024 * 1024;
     const qint64 limit = QImageReader::allocationLimit() * BytesPerMegabyte;
-    return size.isValid() && limit > 0 && qint64{size.width()} * size.height() * BytesPerPixel > limit;
+    if (!size.isValid() || limit <= 0 || qint64{size.width()} * size.height() * HeldBytesPerPixel <= limit)
+        return {};
+    return "the picture is too large, " + std::to_string(size.width()) + " x " + std::to_string(size.height()) +
+           " pixels (at most " + std::to_string(QImageReader::allocationLimit()) + " MB at " +
+           std::to_string(HeldBytesPerPixel) + " bytes a pixel)";
 }
 
 // " (first; second)" quoting the library's messages on the error's one line, or "".
@@ -94,10 +100,8 @@ QImage ReadPicture(const std::string& path)
     QImageReader reader(&file);
     reader.setAutoTransform(true);
     const LibraryMessages messages;
-    if (const QSize size = reader.size(); TooLargeToHold(size))
-        RefusePicture(path, "the picture is too large, " + std::to_string(size.width()) + " x " +
-                                std::to_string(size.height()) + " pixels (at most " +
-                                std::to_string(QImageReader::allocationLimit()) + " MB at 4 bytes a pixel)");
+    if (const std::string tooLarge = TooLargeReason(reader.size()); !tooLarge.empty())
+        RefusePicture(path, tooLarge);
     const QImage picture = reader.read();
     if (picture.isNull())
         RefusePicture(path, reader.errorString().toStdString() + InParentheses(messages.Warnings()));
