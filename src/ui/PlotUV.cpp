@@ -12,7 +12,6 @@ namespace {
 
 constexpr int LargestValue = PlotUV::ValueCount - 1;
 constexpr int FadedAlpha = 40;
-constexpr int EdgeRoom = 4;       // screen pixels above and right of the square
 constexpr int TickLength = 3;
 constexpr int AxisStep = 32;      // values between axis labels over the whole range
 constexpr int DataMargin = 8;     // values shown beyond the frame's own, fitted to data
@@ -56,6 +55,9 @@ PlotUV::PlotUV(QWidget* parent) : QWidget(parent)
     setMouseTracking(true);
     m_leftMargin = fontMetrics().horizontalAdvance(QStringLiteral("256")) + 2 * TickLength + 2;
     m_bottomMargin = fontMetrics().height() + TickLength + 2;
+    // The last value of each axis is written centred on the square's edge.
+    m_rightMargin = fontMetrics().horizontalAdvance(QStringLiteral("256")) / 2 + 2;
+    m_topMargin = fontMetrics().height() / 2 + 2;
     m_picture = QImage(FrameWidth, FrameHeight, QImage::Format_RGB32);
     m_rules = DeviceColourRules();
     DrawDots();
@@ -63,22 +65,22 @@ PlotUV::PlotUV(QWidget* parent) : QWidget(parent)
 
 QSize PlotUV::sizeHint() const
 {
-    return {LargestSide + m_leftMargin + EdgeRoom, LargestSide + m_bottomMargin + EdgeRoom};
+    return {LargestSide + m_leftMargin + m_rightMargin, LargestSide + m_topMargin + m_bottomMargin};
 }
 
 QSize PlotUV::minimumSizeHint() const
 {
-    return {SmallestSide + m_leftMargin + EdgeRoom, SmallestSide + m_bottomMargin + EdgeRoom};
+    return {SmallestSide + m_leftMargin + m_rightMargin, SmallestSide + m_topMargin + m_bottomMargin};
 }
 
 // Square cells of whole screen pixels, every value as wide as every other,
 // once the room holds a pixel per value.
 QRect PlotUV::PlotArea() const
 {
-    const int room = std::clamp(std::min(width() - m_leftMargin - EdgeRoom, height() - m_bottomMargin - EdgeRoom), 1,
-                                std::max(LargestSide, m_span * (LargestSide / ValueCount)));
+    const int free = std::min(width() - m_leftMargin - m_rightMargin, height() - m_topMargin - m_bottomMargin);
+    const int room = std::clamp(free, 1, std::max(LargestSide, m_span * (LargestSide / ValueCount)));
     const int side = room >= m_span ? room / m_span * m_span : room;
-    return {m_leftMargin, EdgeRoom, side, side};
+    return {m_leftMargin, m_topMargin, side, side};
 }
 
 // The boundary before value `u` (or `v`) from the left (or the bottom) of the square.

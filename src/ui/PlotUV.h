@@ -105,4 +105,6 @@ private:
     std::optional<Grip> m_drag;
     int m_leftMargin = 0;    // room for the V values
     int m_bottomMargin = 0;  // room for the U values
+    int m_rightMargin = 0;   // room for half the last U value
+    int m_topMargin = 0;     // room for half the last V value
 };

@@ -22,6 +22,9 @@
 #include <QUndoStack>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <numeric>
+
 #include "CogPlots.h"
 #include "FitPanel.h"
 #include "PictureZoom.h"
@@ -392,14 +395,28 @@ void TuningWindow::SaveSettings() const
 }
 
 // At its first showing on a first run, the columns share the window's width.
+// The plot draws whole screen pixels per value, so a middle column a little
+// short of its full size would show it at half size: on a wide screen the
+// middle column takes the plot's full size when the others keep at least 90 %
+// of their share.
 void TuningWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (m_columnsRestored)
         return;
     m_columnsRestored = true;
-    const int share = width() / (FirstColumnShares[0] + FirstColumnShares[1] + FirstColumnShares[2]);
-    m_splitterColumns->setSizes({FirstColumnShares[0] * share, FirstColumnShares[1] * share, FirstColumnShares[2] * share});
+    const QList<int> laidOut = m_splitterColumns->sizes();
+    const int total = std::accumulate(laidOut.begin(), laidOut.end(), 0);
+    const int shares = FirstColumnShares[0] + FirstColumnShares[1] + FirstColumnShares[2];
+    int middle = total * FirstColumnShares[1] / shares;
+    // The column holds more than the plot's width: its other controls' margins.
+    const int fullPlot = m_plotUV->sizeHint().width() + std::max(0, laidOut[1] - m_plotUV->width());
+    const int othersShare = total - middle;
+    if (fullPlot > middle && (total - fullPlot) * 10 >= othersShare * 9)
+        middle = fullPlot;
+    const int others = total - middle;
+    const int left = others * FirstColumnShares[0] / (FirstColumnShares[0] + FirstColumnShares[2]);
+    m_splitterColumns->setSizes({left, middle, others - left});
 }
 
 // Closing with changed rules asks first; the edits stay when the person

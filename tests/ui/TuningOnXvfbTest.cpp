@@ -446,4 +446,14 @@ TEST(TuningOnXvfb, FitFindsATargetTheDeviceRulesMissOnAFullHdScreen)
     FitFindsATargetTheDeviceRulesMiss(FullHd);
 }
 
+// The size the window first takes on a full-HD screen has room for the plot
+// at two screen pixels per value; a middle column a few pixels short of it
+// would show the plot at half that.
+TEST(TuningOnXvfb, AFullHdScreenShowsThePlotAtFullSize)
+{
+    const WindowLayout layout = OffscreenLayout(QSize(1800, 1000));
+    EXPECT_EQ(layout.plotArea.width(), PlotUV::LargestSide);
+    EXPECT_TRUE(layout.allInside);
+}
+
 }  // namespace
