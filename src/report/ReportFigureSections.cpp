@@ -77,7 +77,7 @@ std::string Key()
 {
     std::string key = "<p class=\"key\">";
     for (const int mark : {0, 1, 2, 3, 4, ErrorMark})
-        key += "<span style=\"color: " + std::string(VerdictMarkColour(mark)) + "\">&#9632;</span> " +
+        key += "<span style=\"color: " + VerdictMarkColour(mark) + "\">&#9632;</span> " +
                std::string(MarkName(mark));
     return key + "</p>\n";
 }

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 
 #include "MarkupText.h"
 #include "SvgChart.h"
+#include "VerdictColour.h"
 
 namespace {
 
@@ -90,11 +92,12 @@ void AddBars(SvgChart& chart, const std::array<int, N>& counts, double low, doub
 
 }  // namespace
 
-std::string_view VerdictMarkColour(int mark)
+std::string VerdictMarkColour(int mark)
 {
-    static constexpr std::array<std::string_view, MarkCount> Colours = {
-        "#2e7d32", "#ef6c00", "#c62828", "#8e24aa", "#bdbdbd", "#212121"};
-    return Colours[static_cast<std::size_t>(mark)];
+    const Rgb colour = mark == ErrorMark ? UnreadableColour : VerdictColour(static_cast<Verdict>(mark));
+    char css[8];
+    std::snprintf(css, sizeof css, "#%02x%02x%02x", colour.Red, colour.Green, colour.Blue);
+    return css;
 }
 
 std::string_view MarkName(int mark)
@@ -114,10 +117,10 @@ std::string TimelineSvg(const ReportCollector& collected, std::string_view rules
         const int rulesMark = MostSerious(columns[column].rules);
         const int againstMark = MostSerious(columns[column].against);
         if (rulesMark >= 0)
-            chart.Add(SvgRect(left, chart.Top(), width, TimelineRowHeight, std::string(VerdictMarkColour(rulesMark))));
+            chart.Add(SvgRect(left, chart.Top(), width, TimelineRowHeight, VerdictMarkColour(rulesMark)));
         if (againstMark >= 0)
             chart.Add(SvgRect(left, chart.Top() + TimelineRowHeight + 4, width, TimelineRowHeight,
-                              std::string(VerdictMarkColour(againstMark))));
+                              VerdictMarkColour(againstMark)));
     }
     return chart.Text();
 }

@@ -7,7 +7,7 @@
 #include "ReportCollector.h"
 
 // The colour of a timeline mark (a verdict, or ErrorMark), as CSS.
-std::string_view VerdictMarkColour(int mark);
+std::string VerdictMarkColour(int mark);
 // "agree", ..., "both empty", "error".
 std::string_view MarkName(int mark);
 

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "FrameName.h"
+#include "VerdictColour.h"
 
 namespace {
 
@@ -157,21 +158,22 @@ QVariant RecordingModel::headerData(int section, Qt::Orientation orientation, in
 // what has no circle or no verdict yet that the faults stand out.
 QColor RowMarkColour(RowMark mark)
 {
+    const auto colour = [](Rgb c) { return QColor(c.Red, c.Green, c.Blue); };
     switch (mark) {
         case RowMark::Pending:
-            return {0xe0, 0xe0, 0xe0};
+            return colour(PendingColour);
         case RowMark::BothEmpty:
-            return {0xa8, 0xc8, 0xa8};
+            return colour(VerdictColour(Verdict::BothEmpty));
         case RowMark::Agree:
-            return {0x2e, 0x9e, 0x44};
+            return colour(VerdictColour(Verdict::Agree));
         case RowMark::Differ:
-            return {0xf0, 0xb0, 0x20};
+            return colour(VerdictColour(Verdict::Differ));
         case RowMark::Spurious:
-            return {0xd0, 0x40, 0xd0};
+            return colour(VerdictColour(Verdict::Spurious));
         case RowMark::Missed:
-            return {0xd8, 0x20, 0x20};
+            return colour(VerdictColour(Verdict::Missed));
         case RowMark::Unreadable:
-            return {0x00, 0x00, 0x00};
+            return colour(UnreadableColour);
     }
     return {};
 }

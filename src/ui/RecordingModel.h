@@ -16,7 +16,7 @@
 // frames, the most serious among a pixel's frames is the one drawn.
 enum class RowMark { Pending, BothEmpty, Agree, Differ, Spurious, Missed, Unreadable };
 
-// The colour of a verdict, the same in the list and on the timeline.
+// The colour of a verdict, the same in the list, on the timeline and in a report.
 QColor RowMarkColour(RowMark mark);
 
 // The frames of the working folder, one row each, with the verdict of the
