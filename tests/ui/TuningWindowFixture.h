@@ -110,6 +110,18 @@ protected:
         m_folder.Write("kalun" + std::to_string(number) + ".bin", testframes::Bytes(frame));
     }
 
+    // Frames 1..4 that the device rules find agree, both empty, differ (the
+    // stored circle elsewhere) and missed (nothing to find).
+    void WriteOneFramePerVerdict() const
+    {
+        WriteFrame(1, LitBlobFrame());
+        WriteFrame(2, FrameData{});
+        WriteFrame(3, LitBlobFrame({60, 20, 5}));
+        FrameData missed{};
+        SetStoredCircle(missed, {40, 40, 6});
+        WriteFrame(4, missed);
+    }
+
     void Load(int number)
     {
         MainText("TextFileName")->setText(QString::number(number));

@@ -9,17 +9,11 @@
 
 namespace {
 
-// Frames 1..4: agree, both empty, differ (stored elsewhere), missed (nothing to find).
 class TuningWindowRecordingTest : public TuningWindowTest {
 protected:
     TuningWindowRecordingTest()
     {
-        WriteFrame(1, LitBlobFrame());
-        WriteFrame(2, FrameData{});
-        WriteFrame(3, LitBlobFrame({60, 20, 5}));
-        FrameData missed{};
-        SetStoredCircle(missed, {40, 40, 6});
-        WriteFrame(4, missed);
+        WriteOneFramePerVerdict();
         Load(1);
         OpenTuning();
         m_list = Find<QTableView>("ListRecording");

@@ -47,16 +47,11 @@ protected:
     std::filesystem::path m_page = m_folder.Path() / "report.html";
 };
 
-// Frames agree, both empty, differ, missed under the device rules; box 1's
-// right edge pulled to U 75 loses the blob, so the edited rules differ.
+// Box 1's right edge pulled to U 75 loses the blob, so the edited rules
+// differ from the device's.
 TEST_F(TuningWindowReportTest, SavedPageHoldsTheRecordingsFiguresForBothRuleSets)
 {
-    WriteFrame(1, LitBlobFrame());
-    WriteFrame(2, FrameData{});
-    WriteFrame(3, LitBlobFrame({60, 20, 5}));
-    FrameData missed{};
-    SetStoredCircle(missed, {40, 40, 6});
-    WriteFrame(4, missed);
+    WriteOneFramePerVerdict();
     Load(1);
     OpenTuning();
     ASSERT_TRUE(WaitForText("TextAgreement"));
