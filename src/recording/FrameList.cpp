@@ -67,3 +67,13 @@ std::vector<FrameSource> ListFrameSources(const std::vector<std::string>& argume
     }
     return sources;
 }
+
+std::optional<std::string> FrameNamedBy(const std::string& path, const std::vector<FrameSource>& sources)
+{
+    for (const FrameSource& source : sources) {
+        std::error_code error;
+        if (source.error.empty() && std::filesystem::equivalent(source.path, path, error))
+            return source.path;
+    }
+    return std::nullopt;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,3 +17,7 @@ struct FrameSource {
 // nothing else; a folder without frames, or one that can't be listed, gives a
 // source with an error. Anything else is taken as a frame path as given.
 std::vector<FrameSource> ListFrameSources(const std::vector<std::string>& arguments);
+
+// The frame of `sources` that `path` names, however it is spelled (the same
+// file), if any: writing there would replace a frame being read.
+std::optional<std::string> FrameNamedBy(const std::string& path, const std::vector<FrameSource>& sources);

@@ -25,6 +25,11 @@ private:
 ReportOutcome WriteReport(const ReportRequest& request, const PictureEncoder& encoder, ScanSink& observer,
                           std::stop_token stop)
 {
+    ReportOutcome outcome;
+    if (FrameNamedBy(request.htmlPath, request.sources)) {
+        outcome.written = {false, "cannot write " + request.htmlPath + ": it is one of the frames reported on"};
+        return outcome;
+    }
     ScanOptions options;
     options.rules = request.heading.rules;
     options.against = request.heading.against;
@@ -33,7 +38,6 @@ ReportOutcome WriteReport(const ReportRequest& request, const PictureEncoder& en
     ReportCollector collected(request.sources.size());
     BothSinks sinks(collected, observer);
     ScanFrames(request.sources, options, sinks, stop);
-    ReportOutcome outcome;
     outcome.rules = collected.RulesSummary();
     outcome.against = collected.AgainstSummary();
     const std::vector<Thumbnail> thumbnails = MakeThumbnails(collected, request.heading.rules, encoder, stop);

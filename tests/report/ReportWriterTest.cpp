@@ -115,6 +115,18 @@ TEST(WriteReport, AStopRequestOrAFailedWriteLeavesAnEarlierPageAsItWas)
     const ReportOutcome outcome = WriteReport(request, encoder, observer);
     EXPECT_FALSE(outcome.written.ok);
     EXPECT_NE(outcome.written.error.find("cannot write " + request.htmlPath), std::string::npos);
+
+    // A page named as one of the frames, however spelled, is refused before
+    // any work, and the frame stays as it was.
+    const std::string frame = request.sources.front().path;
+    const std::string frameBytes = ReadText(frame);
+    const std::filesystem::path framePath(frame);
+    request.htmlPath = (framePath.parent_path() / "." / framePath.filename()).string();
+    CountingSink untouched;
+    const ReportOutcome onFrame = WriteReport(request, encoder, untouched);
+    EXPECT_EQ(onFrame.written.error, "cannot write " + request.htmlPath + ": it is one of the frames reported on");
+    EXPECT_EQ(untouched.rows, 0);
+    EXPECT_EQ(ReadText(frame), frameBytes);
 }
 
 }  // namespace

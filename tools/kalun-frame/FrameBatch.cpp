@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <iostream>
 
-#include "ToolOutput.h"
+#include "ToolError.h"
 
 namespace {
 
@@ -35,7 +35,6 @@ void RefuseOverwritingFrames(const std::string& output, const std::vector<FrameS
 {
     if (output.empty() || output == StandardOutput)
         return;
-    for (const FrameSource& source : sources)
-        if (source.error.empty())
-            RefuseOverwritingInput(source.path, output);
+    if (FrameNamedBy(output, sources))
+        throw ToolError(output + " is the input file; choose another output", ExitBadArguments);
 }
