@@ -54,6 +54,18 @@ CLI::Option* AddThreadsOption(CLI::App& command, unsigned& threads, const std::s
     return AddWholeNumberOption(command, "--threads", threads, 0U, MaxFrameThreads, help);
 }
 
+CLI::Option* AddJunitOption(CLI::App& command, std::optional<std::string>& target)
+{
+    const auto read = [&target](const std::string& text) {
+        if (text == "-")
+            throw WrongValue("--junit", text, "a file name (standard output carries the report)");
+        target = text;
+    };
+    return command
+        .add_option_function<std::string>("--junit", read, "also write JUnit XML to FILE (a test case per frame)")
+        ->type_name("FILE");
+}
+
 CLI::Option* AddPathOption(CLI::App& command, const std::string& name, std::optional<std::string>& target,
                            const std::string& help)
 {

@@ -69,6 +69,10 @@ CLI::Option* AddToleranceOption(CLI::App& command, double& tolerance);
 // Adds --threads, from 0 (one per core) to MaxFrameThreads, into `threads`.
 CLI::Option* AddThreadsOption(CLI::App& command, unsigned& threads, const std::string& help);
 
+// Adds --junit FILE into `target`. "-" is refused rather than taken for a file
+// of that name: standard output already carries the command's own report.
+CLI::Option* AddJunitOption(CLI::App& command, std::optional<std::string>& target);
+
 // Adds a text option `name` into `target` that refuses an empty value: an empty
 // variable in a script must not quietly mean "not given".
 CLI::Option* AddPathOption(CLI::App& command, const std::string& name, std::optional<std::string>& target,

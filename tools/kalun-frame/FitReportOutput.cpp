@@ -76,9 +76,9 @@ std::string FitReportText(const FitReport& report, const std::string& out)
            "\n" +  //
            "fitted  " + Percent(report.learnt.fitted, anyLearnt) + Percent(report.heldOut.fitted, anyHeldOut) + "\n" +
            SharesText(report) +  //
-           "wrote " + ShownOnTerminal(out) + " (" + std::to_string(boxes) + (boxes == 1 ? " box" : " boxes") + ", busy above " +
-           std::to_string(report.rules.BusyAbove) + ", radius " + std::to_string(report.rules.SmallestRejectedRadius) +
-           " rejected)\n";
+           "wrote " + ShownOnTerminal(out) + " (" + std::to_string(boxes) + (boxes == 1 ? " box" : " boxes") +
+           ", busy above " + std::to_string(report.rules.BusyAbove) + ", radius " +
+           std::to_string(report.rules.SmallestRejectedRadius) + " rejected)\n";
 }
 
 std::string FitReportJson(const FitReport& report, const std::string& out)

@@ -109,8 +109,11 @@ void AddInfoCommand(CLI::App& app)
     auto options = std::make_shared<InfoOptions>();
     CLI::App* command = app.add_subcommand("info", "a frame's size, stored circle and the readout of one pixel");
     command->add_option("FRAME", options->frame, "frame file")->required();
-    options->atOption = command->add_option("--at", options->at, "X,Y: show the pixel's Y, U, V bytes under the window's readout captions (its V is a rules file's u)");
-    command->add_flag("--json", options->json,
-                      "one JSON object; the pixel's bytes named luma, u, v by their role in the file, as rules files name them");
+    options->atOption = command->add_option(
+        "--at", options->at,
+        "X,Y: show the pixel's Y, U, V bytes under the window's readout captions (its V is a rules file's u)");
+    command->add_flag(
+        "--json", options->json,
+        "one JSON object; the pixel's bytes named luma, u, v by their role in the file, as rules files name them");
     command->callback([options] { RunInfo(*options); });
 }

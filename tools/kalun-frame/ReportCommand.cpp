@@ -114,7 +114,7 @@ void AddReportCommand(CLI::App& app)
     command->add_option("--html", options->html, "the page to write")->required();
     AddRulesOption(*command, options->rules);
     AddPathOption(*command, "--against", options->against, "rules file to compare with (default: the device's rules)");
-    command->add_option("--junit", options->junit, "also write JUnit XML to FILE");
+    AddJunitOption(*command, options->junit);
     AddToleranceOption(*command, options->tolerance);
     AddThreadsOption(*command, options->threads, "frames scanned at once (0: one per core)");
     command->callback([options] { RunReport(*options); });

@@ -191,6 +191,6 @@ void AddScanCommand(CLI::App& app)
                         "exit 3 when agreement is below RATE (0..1 or a percentage, e.g. 95%)");
     AddThreadsOption(*command, options->threads, "frames scanned at once (0: one per core)");
     AddRulesOption(*command, options->rules);
-    command->add_option("--junit", options->junit, "also write JUnit XML to FILE (one test case per frame)");
+    AddJunitOption(*command, options->junit);
     command->callback([options] { RunScan(*options); });
 }

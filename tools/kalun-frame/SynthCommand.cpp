@@ -81,8 +81,9 @@ void RunSynth(SynthCommandOptions& options)
 {
     options.scene.kinds = KindsNamed(options.kinds);
     if (options.scene.lit && (options.scene.targetU || options.scene.targetV))
-        throw ToolError("--lit draws an orange ball whose chroma follows the light; leave out --target-u and --target-v",
-                        ExitBadArguments);
+        throw ToolError(
+            "--lit draws an orange ball whose chroma follows the light; leave out --target-u and --target-v",
+            ExitBadArguments);
     const std::filesystem::path folder(options.folder);
     MakeFolder(folder);
     const auto total = static_cast<std::size_t>(options.count);
@@ -111,7 +112,8 @@ void AddSynthCommand(CLI::App& app)
     AddWholeNumberOption(*command, "--count", options->count, 1, MaxSynthCount, "number of frames");
     AddWholeNumberOption(*command, "--seed", options->seed, std::uint64_t{0}, std::numeric_limits<std::uint64_t>::max(),
                          "seed; the same seed gives the same frames");
-    command->add_flag("--layout", options->layout, "print one line per frame: file, kind, stored X Y R, what was drawn");
+    command->add_flag("--layout", options->layout,
+                      "print one line per frame: file, kind, stored X Y R, what was drawn");
     AddWholeNumberOption(*command, "--target-u", options->scene.targetU, std::uint8_t{0}, std::uint8_t{255},
                          "the target's U instead of the default colours");
     AddWholeNumberOption(*command, "--target-v", options->scene.targetV, std::uint8_t{0}, std::uint8_t{255},
