@@ -97,6 +97,11 @@ std::string WorstList(const ScanSummary& summary)
 
 }  // namespace
 
+std::string RateText(std::optional<double> rate)
+{
+    return rate ? FixedText(*rate * 100, 1) + "%" : "n/a (no frame read)";
+}
+
 std::size_t FileColumnWidth(const std::vector<FrameSource>& sources)
 {
     std::size_t width = std::string_view("file").size();

@@ -14,6 +14,9 @@
 // The scan's report as text, one function per form and part. Each line ends
 // in a newline.
 
+// "74.8%", or "n/a (no frame read)" when there is no rate.
+std::string RateText(std::optional<double> rate);
+
 // The table for people: one aligned line per frame, then the summary.
 std::size_t FileColumnWidth(const std::vector<FrameSource>& sources);
 std::string TableHeader(std::size_t fileWidth);

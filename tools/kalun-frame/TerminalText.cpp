@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "MarkupText.h"
-
 std::string ShownOnTerminal(std::string_view text)
 {
     std::string shown;
@@ -18,9 +16,4 @@ std::string ShownOnTerminal(std::string_view text)
         shown += escaped;
     }
     return shown;
-}
-
-std::string RateText(std::optional<double> rate)
-{
-    return rate ? FixedText(*rate * 100, 1) + "%" : "n/a (no frame read)";
 }
