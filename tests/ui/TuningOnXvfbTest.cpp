@@ -88,18 +88,6 @@ WindowLayout OffscreenLayout(QSize size)
     return layout;
 }
 
-QString FindWindow(const QString& display, const QString& caption, const QProcess& viewer)
-{
-    QString window;
-    WaitFor([&] {
-        const ClientRun found = Xdotool(display, {"search", "--onlyvisible", "--name", caption});
-        if (found.ok)
-            window = QString::fromLatin1(found.output).section(QLatin1Char('\n'), 0, 0).trimmed();
-        return !window.isEmpty() || viewer.state() == QProcess::NotRunning;
-    });
-    return window;
-}
-
 QImage Grab(const QString& display, const QString& window, QSize size)
 {
     const ClientRun rgb =
@@ -183,7 +171,7 @@ public:
         m_viewer.start(QStringLiteral(KALUN_COG_PATH), {});
         if (!m_viewer.waitForStarted(5000))
             return;
-        m_main = FindWindow(Display(), QString::fromUtf8(FormMainCaption.data()), m_viewer);
+        m_main = WaitForWindow(Display(), QString::fromUtf8(FormMainCaption.data()), m_viewer);
     }
     ~TuningOnXvfb() { Stop(m_viewer); }
     TuningOnXvfb(const TuningOnXvfb&) = delete;
@@ -208,7 +196,7 @@ public:
     {
         EXPECT_TRUE(Xdotool(Display(), {"windowfocus", "--sync", m_main}).ok);
         EXPECT_TRUE(Xdotool(Display(), {"key", "F2"}).ok);
-        m_tuning = FindWindow(Display(), TuningCaption, m_viewer);
+        m_tuning = WaitForWindow(Display(), TuningCaption, m_viewer);
         if (m_tuning.isEmpty())
             return false;
         // With no window manager both windows open at the top left; the main

@@ -61,21 +61,6 @@ QRect DrawingArea(std::string_view picture)
     return Control(picture).PixelRect().adjusted(border, border, -border, -border);
 }
 
-// The X window id of the viewer's window once it shows; empty when it does
-// not show in time or the viewer ended.
-QString WaitForWindow(const QString& display, const QProcess& viewer)
-{
-    const QStringList search{"search", "--onlyvisible", "--name", QString::fromUtf8(FormMainCaption.data())};
-    QString window;
-    WaitFor([&] {
-        const ClientRun found = Xdotool(display, search);
-        if (found.ok)
-            window = QString::fromLatin1(found.output).section(QLatin1Char('\n'), 0, 0).trimmed();
-        return !window.isEmpty() || viewer.state() == QProcess::NotRunning;
-    });
-    return window;
-}
-
 // A click on a button's centre, through the X server as a mouse would give it.
 void Click(const QString& display, const QString& window, std::string_view button)
 {
@@ -152,7 +137,7 @@ TEST(ViewerOnXvfb, LoadAndCogShowTheFrameAndTheDetectorsDrawing)
     viewer.start(QStringLiteral(KALUN_COG_PATH), {});
     ASSERT_TRUE(viewer.waitForStarted(5000));
 
-    const QString window = WaitForWindow(display, viewer);
+    const QString window = WaitForWindow(display, QString::fromUtf8(FormMainCaption.data()), viewer);
     if (window.isEmpty()) {
         Stop(viewer);
         FAIL() << "kalun-cog showed no window: " << viewer.readAllStandardError().toStdString();

@@ -16,6 +16,9 @@ namespace xvfb {
 using namespace std::chrono_literals;
 
 inline constexpr auto StepTimeout = 10s;
+// A program's window showing for the first time: a build under the sanitizers
+// starting on a loaded machine can take longer than a step.
+inline constexpr auto WindowTimeout = 60s;
 inline constexpr auto PollInterval = 50ms;
 
 // Waits until `done` holds or the timeout passes; true when it held.
@@ -109,6 +112,22 @@ inline ClientRun RunClient(const QString& display, const QString& program, const
 inline ClientRun Xdotool(const QString& display, const QStringList& arguments)
 {
     return RunClient(display, QStringLiteral("xdotool"), arguments);
+}
+
+// The X window id of `program`'s visible window captioned `caption` once it
+// shows; empty when it does not show in time or the program ended.
+inline QString WaitForWindow(const QString& display, const QString& caption, const QProcess& program)
+{
+    QString window;
+    WaitFor(
+        [&] {
+            const ClientRun found = Xdotool(display, {"search", "--onlyvisible", "--name", caption});
+            if (found.ok)
+                window = QString::fromLatin1(found.output).section(QLatin1Char('\n'), 0, 0).trimmed();
+            return !window.isEmpty() || program.state() == QProcess::NotRunning;
+        },
+        WindowTimeout);
+    return window;
 }
 
 }  // namespace xvfb
