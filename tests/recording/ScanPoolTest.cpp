@@ -82,7 +82,10 @@ TEST(ScanPool, AnExceptionInAScanBecomesTheScansError)
                 ++handed;
         };
         EXPECT_THROW(handAll(), std::bad_alloc) << helpers;
-        EXPECT_EQ(handed, 136U) << helpers;
+        // The failure ends the scan as soon as the caller next waits: rows of
+        // frames before it still being scanned elsewhere may go unhanded, but
+        // no row at or past the failing frame is ever handed.
+        EXPECT_LE(handed, 136U) << helpers;
     }
 }
 
