@@ -179,6 +179,8 @@ public:
 
     const QString& Display() const { return m_server.Display(); }
     bool MainShown() const { return !m_main.isEmpty(); }
+    // What the viewer wrote on stderr so far, to tell why a window did not show.
+    std::string ViewerErrors() { return m_viewer.readAllStandardError().toStdString(); }
 
     void ClickMain(std::string_view button)
     {
@@ -303,7 +305,7 @@ TEST(TuningOnXvfb, DraggingABoxEdgeChangesTheLiveResultAndTheAgreement)
     folder.Write("kalun004.bin", testframes::Bytes(missed));
 
     TuningOnXvfb viewer(folder, Laptop);
-    ASSERT_TRUE(viewer.MainShown()) << "kalun-cog showed no window";
+    ASSERT_TRUE(viewer.MainShown()) << "kalun-cog showed no window; its stderr:\n" << viewer.ViewerErrors();
     viewer.ClickMain("CommandLoad");
     ASSERT_TRUE(viewer.OpenTuning()) << "F2 opened no window";
     const QRect pictureCog = viewer.Place("PictureCog");
@@ -347,7 +349,7 @@ TEST(TuningOnXvfb, FitsALaptopScreen)
     const testframes::TempDir folder;
     folder.Write("kalun001.bin", testframes::Bytes(FrameData{}));
     TuningOnXvfb viewer(folder, Laptop);
-    ASSERT_TRUE(viewer.MainShown()) << "kalun-cog showed no window";
+    ASSERT_TRUE(viewer.MainShown()) << "kalun-cog showed no window; its stderr:\n" << viewer.ViewerErrors();
     viewer.ClickMain("CommandLoad");
     ASSERT_TRUE(viewer.OpenTuning()) << "F2 opened no window, or its plot is not where the layout puts it";
     const QSize size = viewer.Size();
@@ -384,7 +386,7 @@ void FitFindsATargetTheDeviceRulesMiss(QSize screen)
     ASSERT_FALSE(CountCog(first, FrameWidth, FrameHeight, DeviceColourRules()).Found());
 
     TuningOnXvfb viewer(folder, screen);
-    ASSERT_TRUE(viewer.MainShown()) << "kalun-cog showed no window";
+    ASSERT_TRUE(viewer.MainShown()) << "kalun-cog showed no window; its stderr:\n" << viewer.ViewerErrors();
     viewer.ClickMain("CommandLoad");
     ASSERT_TRUE(viewer.OpenTuning()) << "F2 opened no window";
     const auto field = [&](const char* name) { return FieldText(viewer.Shown(), viewer.Place(name)); };
