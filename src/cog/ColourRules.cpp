@@ -52,6 +52,11 @@ int HoldingBox(const ColourRules& rules, std::uint8_t luma, std::uint8_t u, std:
     return holding == rules.Boxes.end() ? -1 : static_cast<int>(holding - rules.Boxes.begin());
 }
 
+std::string RangeText(const ColourRange& range)
+{
+    return std::to_string(range.Low) + "-" + std::to_string(range.High);
+}
+
 std::string FirstFailingBound(const ColourBox& box, std::uint8_t luma, std::uint8_t u, std::uint8_t v)
 {
     if (std::string failure = OutsideRange("luma", box.Luma, luma); !failure.empty())

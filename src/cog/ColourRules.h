@@ -61,6 +61,9 @@ ColourRules DeviceColourRules();
 // The index of the first box holding the pixel, or -1 when none does.
 int HoldingBox(const ColourRules& rules, std::uint8_t luma, std::uint8_t u, std::uint8_t v);
 
+// "50-255": a range as the rules' tables show it.
+std::string RangeText(const ColourRange& range);
+
 // The first bound of `box` the pixel breaks, in the order luma, U, V, e.g.
 // "U 141 > 103" or "luma 30 < 50"; "" when the box holds the pixel.
 std::string FirstFailingBound(const ColourBox& box, std::uint8_t luma, std::uint8_t u, std::uint8_t v);

@@ -25,11 +25,10 @@ std::string RulesTable(const std::string& name, const ColourRules& rules)
 {
     std::string html = "<table>\n<caption>" + EscapeMarkup(name) +
                        "</caption>\n<tr><th>box</th><th>luma</th><th>U</th><th>V</th></tr>\n";
-    const auto range = [](const ColourRange& r) { return std::to_string(r.Low) + "-" + std::to_string(r.High); };
     for (std::size_t index = 0; index < rules.Boxes.size(); ++index) {
         const ColourBox& box = rules.Boxes[index];
-        html += "<tr><td>" + std::to_string(index + 1) + "</td><td>" + range(box.Luma) + "</td><td>" +
-                range(box.U) + "</td><td>" + range(box.V) + "</td></tr>\n";
+        html += "<tr><td>" + std::to_string(index + 1) + "</td><td>" + RangeText(box.Luma) + "</td><td>" +
+                RangeText(box.U) + "</td><td>" + RangeText(box.V) + "</td></tr>\n";
     }
     html += "<tr><td colspan=\"4\">busy above " + MatchCount(rules.BusyAbove) +
             " in a column or row; radius " + std::to_string(rules.SmallestRejectedRadius) +

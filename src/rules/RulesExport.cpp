@@ -18,11 +18,6 @@ std::string CommentSafe(const std::string& text)
     return safe;
 }
 
-std::string Range(const ColourRange& range)
-{
-    return std::to_string(range.Low) + "-" + std::to_string(range.High);
-}
-
 std::string Hex(std::uint8_t value)
 {
     char text[5];
@@ -51,8 +46,8 @@ std::string RulesCHeader(const ColourRules& rules, const std::string& rulesName)
     std::string text = "/* Target colour rules for the camera, exported from " + CommentSafe(rulesName) + ".\n";
     for (std::size_t i = 0; i < rules.Boxes.size(); ++i) {
         const ColourBox& box = rules.Boxes[i];
-        text += " * Box " + std::to_string(i + 1) + " (bit " + std::to_string(i) + "): luma " + Range(box.Luma) +
-                ", U " + Range(box.U) + ", V " + Range(box.V) + "\n";
+        text += " * Box " + std::to_string(i + 1) + " (bit " + std::to_string(i) + "): luma " + RangeText(box.Luma) +
+                ", U " + RangeText(box.U) + ", V " + RangeText(box.V) + "\n";
     }
     text += " * Each table entry has bit i set when box i + 1 holds that byte value\n"
             " * for its sample; a pixel matches when its three entries share a bit.\n"

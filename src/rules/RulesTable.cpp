@@ -13,11 +13,6 @@ std::string Row(const std::string& box, const std::string& luma, const std::stri
     return line;
 }
 
-std::string Range(const ColourRange& range)
-{
-    return std::to_string(range.Low) + "-" + std::to_string(range.High);
-}
-
 }  // namespace
 
 std::string RulesTable(const ColourRules& rules)
@@ -25,7 +20,7 @@ std::string RulesTable(const ColourRules& rules)
     std::string text = Row("box", "luma", "U", "V");
     for (std::size_t i = 0; i < rules.Boxes.size(); ++i) {
         const ColourBox& box = rules.Boxes[i];
-        text += Row(std::to_string(i + 1), Range(box.Luma), Range(box.U), Range(box.V));
+        text += Row(std::to_string(i + 1), RangeText(box.Luma), RangeText(box.U), RangeText(box.V));
     }
     text += "busy above: " + MatchCount(rules.BusyAbove) + " in a column or row\n";
     text += "smallest rejected radius: " + std::to_string(rules.SmallestRejectedRadius) + "\n";

@@ -73,7 +73,7 @@ struct Drawing {
 
 // The look of the target: the default look, with the chroma asked for (the
 // same over body and highlight, so only the luma shades).
-BallLook TargetLook(Drawing& drawing)
+BallLook AskedTargetLook(Drawing& drawing)
 {
     BallLook look = TargetBallLook(drawing.random);
     if (drawing.options.targetU)
@@ -88,7 +88,7 @@ void PaintTargetBall(Drawing& drawing, int x, int y, int r)
     if (drawing.lit)
         drawing.lit->PaintBall(x, y, r, drawing.lit->TargetAlbedo());
     else
-        PaintBall(drawing.canvas, x, y, r, TargetLook(drawing));
+        PaintBall(drawing.canvas, x, y, r, AskedTargetLook(drawing));
 }
 
 Circle CircleOf(int x, int y, int r)
@@ -177,7 +177,7 @@ void DrawFlatBar(Drawing& drawing)
     if (drawing.lit)
         drawing.lit->PaintBar(left, top, right, bottom, drawing.lit->TargetAlbedo());
     else
-        PaintBar(canvas, left, top, right, bottom, TargetLook(drawing));
+        PaintBar(canvas, left, top, right, bottom, AskedTargetLook(drawing));
     drawn.push_back(Area{left, top, right, bottom});
     scene.detail = "bar " + std::to_string(width) + " x " + std::to_string(height) + " at " + std::to_string(left) +
                    ".." + std::to_string(right) + ", " + std::to_string(top) + ".." + std::to_string(bottom);
@@ -211,7 +211,7 @@ void DrawTwoBlobs(Drawing& drawing)
         PaintTargetBall(drawing, x1, y1, r);
         PaintTargetBall(drawing, x2, y2, r);
     } else {
-        const BallLook look = TargetLook(drawing);
+        const BallLook look = AskedTargetLook(drawing);
         PaintBall(canvas, x1, y1, r, look);
         PaintBall(canvas, x2, y2, r, look);
     }
@@ -278,7 +278,7 @@ void DrawNearDecoy(Drawing& drawing)
     if (drawing.lit)
         return DrawLitDecoy(drawing);
     auto& [random, canvas, scene, options, drawn, lit] = drawing;
-    BallLook look = TargetLook(drawing);
+    BallLook look = AskedTargetLook(drawing);
     const int direction = random.Between(0, 3);
     const double shift = direction % 2 == 0 ? DecoyChromaDistance : -DecoyChromaDistance;
     double& moved = direction < 2 ? look.body.U : look.body.V;

@@ -3,14 +3,10 @@
 #include <algorithm>
 #include <array>
 
+#include "BoxRanges.h"
 #include "RulesAgreement.h"
 
 namespace {
-
-std::array<ColourRange, 3> RangesOf(const ColourBox& box)
-{
-    return {box.Luma, box.U, box.V};
-}
 
 bool Holds(const ColourBox& box, const std::array<std::uint8_t, 3>& colour)
 {

@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "BoxRanges.h"
 #include "RefineState.h"
 
 namespace {
@@ -11,17 +12,6 @@ namespace {
 // A step stops after this many sweeps even while moves still help, which
 // bounds the work; the finer steps go on from there.
 constexpr int MaxSweepsPerStep = 6;
-
-// The three ranges of a box, in the order luma, U, V.
-std::array<ColourRange*, 3> RangesOf(ColourBox& box)
-{
-    return {&box.Luma, &box.U, &box.V};
-}
-
-std::array<ColourRange, 3> RangesOf(const ColourBox& box)
-{
-    return {box.Luma, box.U, box.V};
-}
 
 // Moves `bound` by `by` within [least, most]; false when it cannot move.
 bool Move(std::uint8_t& bound, int by, int least, int most)

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "TestText.h"
+
 namespace {
 
 ScanRow Row(const std::string& file, Circle stored, Circle cog)
@@ -14,14 +16,6 @@ ScanRow Row(const std::string& file, Circle stored, Circle cog)
     row.cog = cog;
     row.comparison = Compare(stored, cog, DefaultTolerance);
     return row;
-}
-
-std::size_t Occurrences(const std::string& text, const std::string& part)
-{
-    std::size_t count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
 }
 
 TEST(JunitReport, OneSuitePerFolderWithCountsInAttributes)
@@ -39,7 +33,7 @@ TEST(JunitReport, OneSuitePerFolderWithCountsInAttributes)
     EXPECT_NE(xml.find("tests=\"4\" failures=\"2\" errors=\"1\" skipped=\"0\">"), std::string::npos);
     EXPECT_NE(xml.find("<testsuite name=\"a\" tests=\"2\" failures=\"1\" errors=\"0\""), std::string::npos);
     EXPECT_NE(xml.find("<testsuite name=\"b\" tests=\"2\" failures=\"1\" errors=\"1\""), std::string::npos);
-    EXPECT_EQ(Occurrences(xml, "<testcase "), 4U);
+    EXPECT_EQ(testtext::Occurrences(xml, "<testcase "), 4U);
     EXPECT_NE(xml.find("<failure type=\"missed\" message=\"stored X 40 Y 30 R 8; CogX 0 CogY 0 CogR 0; missed\"/>"),
               std::string::npos);
     EXPECT_NE(xml.find("<error type=\"unreadable\" message=\"cannot read frame b/kalun2.bin: Is a directory\"/>"),

@@ -8,6 +8,7 @@
 
 #include "SynthScene.h"
 #include "TestFrames.h"
+#include "TestText.h"
 
 namespace {
 
@@ -36,14 +37,6 @@ std::string ReadText(const std::filesystem::path& path)
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-std::size_t Occurrences(const std::string& text, const std::string& part)
-{
-    std::size_t count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
 }
 
 // `count` synthetic frames of seed 1 in `folder`, and one name that is a folder.
@@ -96,7 +89,7 @@ TEST(WriteReport, GivesTheScanFiguresListsUnreadableFramesAndBoundsThePictures)
     EXPECT_EQ(page.find("tuned <one>"), std::string::npos);
     EXPECT_GT(encoder.encoded, 0);
     EXPECT_LE(encoder.encoded, static_cast<int>(ThumbnailsPerKind) * ThumbnailKindCount);
-    EXPECT_EQ(Occurrences(page, "<img "), static_cast<std::size_t>(encoder.encoded));
+    EXPECT_EQ(testtext::Occurrences(page, "<img "), static_cast<std::size_t>(encoder.encoded));
 }
 
 TEST(WriteReport, AStopRequestOrAFailedWriteLeavesAnEarlierPageAsItWas)

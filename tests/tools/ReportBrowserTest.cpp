@@ -14,6 +14,7 @@
 #include "ReportChecks.h"
 #include "SynthScene.h"
 #include "TestFrames.h"
+#include "TestText.h"
 #include "ToolRunner.h"
 
 namespace {
@@ -114,8 +115,8 @@ TEST(ReportInBrowser, ShowsTheScanFiguresAndPicturesLoadingNothing)
     reportchecks::ExpectScanFigures(figures, "against", device.out);
     const std::size_t thumbnails = reportchecks::ExpectedThumbnails(rules.out, device.out);
     EXPECT_GT(thumbnails, 0U);
-    EXPECT_EQ(reportchecks::Occurrences(view.dom, "<figure class=\"thumb\">"), thumbnails);
-    EXPECT_EQ(reportchecks::Occurrences(view.dom, "<img src=\"data:image/png;base64,"), thumbnails);
+    EXPECT_EQ(testtext::Occurrences(view.dom, "<figure class=\"thumb\">"), thumbnails);
+    EXPECT_EQ(testtext::Occurrences(view.dom, "<img src=\"data:image/png;base64,"), thumbnails);
 }
 
 // The checks above would see a page that reaches out or logs: a page without

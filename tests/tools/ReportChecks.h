@@ -89,14 +89,6 @@ inline std::size_t ExpectedThumbnails(const std::string& rulesJson, const std::s
     return expected;
 }
 
-inline std::size_t Occurrences(const std::string& text, const std::string& part)
-{
-    std::size_t count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
-
 // Runs tidy -e on the file, which must find neither errors nor warnings. tidy
 // is one of the test packages, so a missing tidy fails rather than skips.
 inline void ExpectTidy(const std::filesystem::path& file, bool xml = false)

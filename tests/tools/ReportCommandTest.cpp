@@ -7,13 +7,13 @@
 #include "ReportChecks.h"
 #include "SynthScene.h"
 #include "TestFrames.h"
+#include "TestText.h"
 #include "ToolRunner.h"
 
 namespace {
 
 using reportchecks::ExpectScanFigures;
 using reportchecks::ExpectTidy;
-using reportchecks::Occurrences;
 using reportchecks::PageFigures;
 using reportchecks::TextBytes;
 using testframes::Bytes;
@@ -46,18 +46,18 @@ TEST(ReportCommand, FiguresAreTheScansAndTheJunitIsScansToo)
     const auto figures = PageFigures(html);
     ExpectScanFigures(figures, "rules", rules.out);
     ExpectScanFigures(figures, "against", device.out);
-    EXPECT_EQ(Occurrences(html, "<figure class=\"thumb\">"),
+    EXPECT_EQ(testtext::Occurrences(html, "<figure class=\"thumb\">"),
               reportchecks::ExpectedThumbnails(rules.out, device.out));
     ExpectTidy(dir.Path() / "report.html");
 
     const std::string junit = ReadText(dir.Path() / "scan.xml");
     EXPECT_EQ(junit, ReadText(dir.Path() / "report.xml"));
-    EXPECT_EQ(Occurrences(junit, "<testcase "), 150U);
-    EXPECT_EQ(Occurrences(junit, "<failure "),
+    EXPECT_EQ(testtext::Occurrences(junit, "<testcase "), 150U);
+    EXPECT_EQ(testtext::Occurrences(junit, "<failure "),
               static_cast<std::size_t>(std::stoi(figures.at("rules-differ")) + std::stoi(figures.at("rules-missed")) +
                                        std::stoi(figures.at("rules-spurious"))));
     EXPECT_NE(junit.find("<testsuite name=\"frames\" tests=\"150\" failures=\"" +
-                         std::to_string(Occurrences(junit, "<failure ")) + "\" errors=\"0\""),
+                         std::to_string(testtext::Occurrences(junit, "<failure ")) + "\" errors=\"0\""),
               std::string::npos);
     ExpectTidy(dir.Path() / "scan.xml", true);
 }

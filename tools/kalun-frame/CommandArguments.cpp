@@ -57,7 +57,7 @@ CLI::Option* AddThreadsOption(CLI::App& command, unsigned& threads, const std::s
 CLI::Option* AddJunitOption(CLI::App& command, std::optional<std::string>& target)
 {
     const auto read = [&target](const std::string& text) {
-        if (text == "-")
+        if (text == StandardOutputName)
             throw WrongValue("--junit", text, "a file name (standard output carries the report)");
         target = text;
     };

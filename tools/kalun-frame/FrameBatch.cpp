@@ -11,7 +11,6 @@ namespace {
 
 constexpr std::size_t ProgressAbove = 200;
 constexpr std::size_t ProgressSteps = 100;
-const std::string StandardOutput = "-";
 
 }  // namespace
 
@@ -33,7 +32,7 @@ FrameProgress ProgressOnTerminal(std::size_t frames, const std::string& verb, Re
 
 void RefuseOverwritingFrames(const std::string& output, const std::vector<FrameSource>& sources)
 {
-    if (output.empty() || output == StandardOutput)
+    if (output.empty() || output == StandardOutputName)
         return;
     if (FrameNamedBy(output, sources))
         throw ToolError(output + " is the input file; choose another output", ExitBadArguments);

@@ -12,6 +12,9 @@
 // More threads than this gain nothing on any machine the tool runs on.
 inline constexpr unsigned MaxFrameThreads = 256;
 
+// The file name that stands for standard output.
+inline const std::string StandardOutputName = "-";
+
 // Told how many of how many frames are done.
 using FrameProgress = std::function<void(std::size_t done, std::size_t total)>;
 

@@ -19,8 +19,6 @@
 
 namespace {
 
-const std::string StandardOutput = "-";
-
 struct ScanCommandOptions {
     std::vector<std::string> inputs;
     std::optional<std::string> csv;
@@ -68,8 +66,8 @@ private:
 
 ReportPrinter::ReportPrinter(const ScanCommandOptions& options, const std::vector<FrameSource>& sources)
     : m_options(options),
-      m_table(!options.json && options.csv != StandardOutput),
-      m_csvOut(options.csv == StandardOutput),
+      m_table(!options.json && options.csv != StandardOutputName),
+      m_csvOut(options.csv == StandardOutputName),
       m_fileWidth(FileColumnWidth(sources)),
       m_total(sources.size()),
       m_progress(ProgressOnTerminal(sources.size(), "scanned", ReportOutput::WhileWorking))
@@ -117,7 +115,7 @@ void ReportPrinter::Finish(const ScanSummary& summary)
 
 void CheckOptions(const ScanCommandOptions& options)
 {
-    if (options.json && options.csv == StandardOutput)
+    if (options.json && options.csv == StandardOutputName)
         throw ToolError("--json and --csv - both want standard output; give --csv a file", ExitBadArguments);
     if (options.failOver && !ParseRate(*options.failOver))
         throw WrongValue("--fail-over", *options.failOver, "a rate from 0 to 1 or a percentage such as 95%");
