@@ -24,46 +24,64 @@ std::uint8_t Widened(int value, int margin)
 }  // namespace
 
 AgreementProbe::AgreementProbe(const std::vector<FrameData>& frames, const std::vector<Circle>& stored,
-                               const ColourBox& envelope, double tolerance)
+                               const ColourBox& envelope, double tolerance, unsigned workers)
     : m_envelope(envelope), m_tolerance(tolerance), m_stored(stored)
 {
-    m_firstPixel.reserve(frames.size() + 1);
-    for (std::size_t frame = 0; frame < frames.size(); ++frame) {
-        m_firstPixel.push_back(m_pixels.size());
-        Keep(frames[frame], stored[frame], static_cast<std::uint32_t>(frame));
-    }
-    m_firstPixel.push_back(m_pixels.size());
-    IndexByValue();
+    // Counted first, then written in place, both frame by frame on the
+    // workers: the envelope often holds most colours, and growing one list
+    // would copy hundreds of megabytes.
+    m_firstPixel.assign(frames.size() + 1, 0);
+    ForEachChunk(frames.size(), workers, {}, [&](std::size_t first, std::size_t end, unsigned) {
+        for (std::size_t frame = first; frame < end; ++frame)
+            m_firstPixel[frame + 1] = Kept(frames[frame], stored[frame], static_cast<std::uint32_t>(frame), nullptr);
+    });
+    for (std::size_t frame = 0; frame < frames.size(); ++frame)
+        m_firstPixel[frame + 1] += m_firstPixel[frame];
+    m_pixels.resize(m_firstPixel.back());
+    ForEachChunk(frames.size(), workers, {}, [&](std::size_t first, std::size_t end, unsigned) {
+        for (std::size_t frame = first; frame < end; ++frame)
+            Kept(frames[frame], stored[frame], static_cast<std::uint32_t>(frame), &m_pixels[m_firstPixel[frame]]);
+    });
+    ForEachChunk(3, workers, {}, [&](std::size_t first, std::size_t end, unsigned) {
+        for (std::size_t axis = first; axis < end; ++axis)
+            IndexByValue(axis);
+    });
 }
 
-void AgreementProbe::IndexByValue()
+std::size_t AgreementProbe::IndexKey(std::size_t axis, const std::array<std::uint8_t, 3>& colour)
 {
-    for (std::size_t axis = 0; axis < 3; ++axis) {
-        std::vector<std::uint32_t>& start = m_valueStart[axis];
-        start.assign(257, 0);
-        for (const Pixel& pixel : m_pixels)
-            ++start[pixel.colour[axis] + 1U];
-        for (std::size_t value = 1; value < start.size(); ++value)
-            start[value] += start[value - 1];
-        std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
-        m_byValue[axis].resize(m_pixels.size());
-        for (std::uint32_t index = 0; index < m_pixels.size(); ++index)
-            m_byValue[axis][next[m_pixels[index].colour[axis]]++] = Entry{index, m_pixels[index].colour};
-    }
+    const auto narrowing = static_cast<std::size_t>(NarrowingAxis(static_cast<int>(axis)));
+    return std::size_t{colour[axis]} * 256 + colour[narrowing];
 }
 
-std::span<const AgreementProbe::Entry> AgreementProbe::WithValues(int axis, int low, int high) const
+void AgreementProbe::IndexByValue(std::size_t axis)
+{
+    std::vector<std::uint32_t>& start = m_valueStart[axis];
+    start.assign(256 * 256 + 1, 0);
+    for (const Pixel& pixel : m_pixels)
+        ++start[IndexKey(axis, pixel.colour) + 1];
+    for (std::size_t key = 1; key < start.size(); ++key)
+        start[key] += start[key - 1];
+    std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
+    m_byValue[axis].resize(m_pixels.size());
+    for (std::uint32_t index = 0; index < m_pixels.size(); ++index)
+        m_byValue[axis][next[IndexKey(axis, m_pixels[index].colour)]++] = Entry{index, m_pixels[index].colour};
+}
+
+std::span<const AgreementProbe::Entry> AgreementProbe::WithValue(int axis, int value, ColourRange within) const
 {
     const auto a = static_cast<std::size_t>(axis);
-    if (low > high)
+    if (within.Low > within.High)
         return {};
-    const std::uint32_t first = m_valueStart[a][static_cast<std::size_t>(low)];
-    const std::uint32_t end = m_valueStart[a][static_cast<std::size_t>(high) + 1];
+    const std::size_t row = static_cast<std::size_t>(value) * 256;
+    const std::uint32_t first = m_valueStart[a][row + within.Low];
+    const std::uint32_t end = m_valueStart[a][row + within.High + 1];
     return std::span<const Entry>(m_byValue[a]).subspan(first, end - first);
 }
 
-void AgreementProbe::Keep(const FrameData& frame, Circle circle, std::uint32_t index)
+std::size_t AgreementProbe::Kept(const FrameData& frame, Circle circle, std::uint32_t index, Pixel* out) const
 {
+    std::size_t kept = 0;
     // Read as the detector reads a pair of columns: both take the even
     // column's luma and the group's V; the odd one takes U from the next group.
     for (int y = 0; y < FrameHeight; ++y) {
@@ -71,14 +89,15 @@ void AgreementProbe::Keep(const FrameData& frame, Circle circle, std::uint32_t i
             const std::uint8_t luma = frame[LumaOffset(x & ~1, y)];
             const std::uint8_t u = frame[UOffset(x, y)];
             const std::uint8_t v = frame[VOffset(x & ~1, y)];
-            if (m_envelope.Holds(luma, u, v))
-                m_pixels.push_back({index,
-                                    static_cast<std::uint8_t>(x),
-                                    static_cast<std::uint8_t>(y),
-                                    {luma, u, v},
-                                    static_cast<std::uint8_t>(Inside(x, y, circle) ? 1 : 0)});
+            if (!m_envelope.Holds(luma, u, v))
+                continue;
+            if (out)
+                out[kept] = {index, static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), {luma, u, v},
+                             static_cast<std::uint8_t>(Inside(x, y, circle) ? 1 : 0)};
+            ++kept;
         }
     }
+    return kept;
 }
 
 RulesScore AgreementProbe::Measure(const ColourRules& rules, unsigned workers) const

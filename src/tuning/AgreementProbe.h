@@ -28,7 +28,7 @@ struct RulesScore {
 class AgreementProbe {
 public:
     AgreementProbe(const std::vector<FrameData>& frames, const std::vector<Circle>& stored, const ColourBox& envelope,
-                   double tolerance);
+                   double tolerance, unsigned workers = 1);
 
     // The score of `rules` (valid, every box within the envelope) on the
     // frames, counted on `workers` threads.
@@ -54,20 +54,29 @@ public:
         std::uint32_t pixel;
         std::array<std::uint8_t, 3> colour;
     };
-    // The kept pixels whose value on `axis` (0 luma, 1 U, 2 V) lies in low..high.
-    std::span<const Entry> WithValues(int axis, int low, int high) const;
+    // The kept pixels whose value on `axis` (0 luma, 1 U, 2 V) is `value`
+    // and whose value on NarrowingAxis(axis) lies in `within`: a move of a
+    // box's bound need only look at the pixels the box can hold on a second
+    // axis, a few percent of those with the value.
+    std::span<const Entry> WithValue(int axis, int value, ColourRange within) const;
+    // A chroma axis, where boxes are narrow, never `axis` itself.
+    static int NarrowingAxis(int axis) { return axis == 1 ? 2 : 1; }
 
 private:
-    void Keep(const FrameData& frame, Circle circle, std::uint32_t index);
-    void IndexByValue();
+    // How many of the frame's pixels lie in the envelope; with `out`, also
+    // writes them there.
+    std::size_t Kept(const FrameData& frame, Circle circle, std::uint32_t index, Pixel* out) const;
+    static std::size_t IndexKey(std::size_t axis, const std::array<std::uint8_t, 3>& colour);
+    void IndexByValue(std::size_t axis);
 
     ColourBox m_envelope;
     double m_tolerance;
     std::vector<Pixel> m_pixels;
     std::vector<std::size_t> m_firstPixel;  // per frame, then the end
     std::vector<Circle> m_stored;
-    // Per axis, the pixels' indices ordered by value, and where each value's
-    // run starts (257 entries).
+    // Per axis, the pixels' indices ordered by value and then by their value
+    // on the narrowing axis, and where each pair of values' run starts
+    // (256 * 256 + 1 entries).
     std::array<std::vector<Entry>, 3> m_byValue;
     std::array<std::vector<std::uint32_t>, 3> m_valueStart;
 };

@@ -17,10 +17,13 @@
 // detector itself chooses among them on real frames.
 namespace {
 
-// The candidates are compared on at most this many learnt frames, spread
-// evenly over the recording: enough to tell rules sets apart by a fraction of
-// a percent, few enough to hold (7 MiB) and to run every candidate on.
-constexpr std::size_t SelectionFrames = 1000;
+// The candidates are compared and refined on at most this many learnt
+// frames, spread evenly over the recording: enough to tell rules sets apart
+// by a fraction of a percent, few enough to hold (8 MiB, and about a hundred
+// MiB of their pixels indexed for the refinement) and to run every candidate
+// on. On lit recordings of 2,000 frames 600 chose rules as good as 1,000 did
+// on the frames kept out, in half the time.
+constexpr std::size_t SelectionFrames = 600;
 
 // The best candidates refined further, each a different starting point for
 // the refinement: a search from one start stops at the first rules no single
@@ -116,19 +119,33 @@ ScoredRules SearchRules(const LearningFrames& gathered, const FitOptions& option
         if (std::find(candidates.begin(), candidates.end(), sliced) == candidates.end())
             candidates.push_back(std::move(sliced));
     const AgreementProbe probe(gathered.sample, gathered.sampleStored, EnvelopeOf(candidates, RefineMargin),
-                               options.tolerance);
+                               options.tolerance, workers);
     const std::vector<ScoredRules> scored = ScoreCandidates(probe, candidates, workers, stop);
     if (scored.empty())
         return {};
     const RefineLimits limits{options.thresholds};
-    // Each start refined coarsely; the best of them to the exact level.
+    // Each start refined coarsely, the starts side by side; the best of them,
+    // taken in the order of the starts whichever finished first, to the
+    // exact level.
+    const std::size_t starts = std::min(StartingPoints, scored.size());
+    std::vector<ScoredRules> refined(starts);
+    std::size_t advanced = 0;
+    const auto advanceTo = [&](std::size_t done) {
+        for (; advanced < done; ++advanced)
+            advance();
+    };
+    ForEachChunk(
+        starts, WorkerCount(workers, starts), stop,
+        [&](std::size_t first, std::size_t end, unsigned) {
+            for (std::size_t start = first; start < end; ++start)
+                refined[start] = RefineRules(probe, scored[start].rules, limits, CoarseSteps, stop);
+        },
+        advanceTo);
+    advanceTo(starts);
     ScoredRules best = scored.front();
-    for (std::size_t start = 0; start < std::min(StartingPoints, scored.size()); ++start) {
-        ScoredRules refined = RefineRules(probe, scored[start].rules, limits, CoarseSteps, stop);
-        if (Better(refined, best))
-            best = std::move(refined);
-        advance();
-    }
+    for (ScoredRules& start : refined)
+        if (!start.rules.Boxes.empty() && Better(start, best))
+            best = std::move(start);
     best = RefineRules(probe, best.rules, limits, FineSteps, stop);
     advance();
     return DropUnneededBoxes(probe, std::move(best), workers);

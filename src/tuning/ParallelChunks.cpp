@@ -8,8 +8,16 @@
 namespace {
 
 // Items per chunk: enough to make the shared counter rare, few enough that
-// the workers finish close together.
+// the workers finish close together. A short list is shared out more finely,
+// down to an item a chunk, so that a few long items (the fit's starting
+// points) still go to different workers.
 constexpr std::size_t ChunkItems = 16;
+constexpr std::size_t ChunksPerWorker = 4;
+
+std::size_t ChunkSize(std::size_t count, unsigned workers)
+{
+    return std::clamp<std::size_t>(count / (std::size_t{workers} * ChunksPerWorker), 1, ChunkItems);
+}
 
 }  // namespace
 
@@ -23,14 +31,15 @@ std::size_t ForEachChunk(std::size_t count, unsigned workers, std::stop_token st
                          const std::function<void(std::size_t first, std::size_t end, unsigned worker)>& work,
                          const std::function<void(std::size_t done)>& progress)
 {
+    const std::size_t chunk = ChunkSize(count, workers);
     std::atomic<std::size_t> next{0};
     std::atomic<std::size_t> done{0};
     const auto runWorker = [&](unsigned worker) {
         while (!stop.stop_requested()) {
-            const std::size_t first = next.fetch_add(ChunkItems);
+            const std::size_t first = next.fetch_add(chunk);
             if (first >= count)
                 return;
-            const std::size_t end = std::min(count, first + ChunkItems);
+            const std::size_t end = std::min(count, first + chunk);
             work(first, end, worker);
             const std::size_t doneNow = done.fetch_add(end - first) + (end - first);
             if (worker == 0 && progress)

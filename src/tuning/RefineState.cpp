@@ -69,9 +69,11 @@ void RefineState::CollectPassed(const ColourBox& from, const ColourBox& to)
         }};
         for (const auto& [low, high, change] : stretches) {
             const ColourBox& holding = change > 0 ? to : from;
-            for (const AgreementProbe::Entry& entry : m_probe.WithValues(axis, low, high))
-                if (Holds(holding, entry.colour))
-                    m_passed.push_back({entry.pixel, change});
+            const ColourRange within = RangesOf(holding)[static_cast<std::size_t>(AgreementProbe::NarrowingAxis(axis))];
+            for (int value = low; value <= high; ++value)
+                for (const AgreementProbe::Entry& entry : m_probe.WithValue(axis, value, within))
+                    if (Holds(holding, entry.colour))
+                        m_passed.push_back({entry.pixel, change});
         }
     }
 }
