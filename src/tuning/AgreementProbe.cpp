@@ -37,7 +37,7 @@ AgreementProbe::AgreementProbe(const std::vector<FrameData>& frames, const std::
     });
     for (std::size_t frame = 0; frame < frames.size(); ++frame)
         m_firstPixel[frame + 1] += m_firstPixel[frame];
-    m_pixels.resize(m_firstPixel.back());
+    m_pixels = std::make_unique_for_overwrite<Pixel[]>(m_firstPixel.back());
     ForEachChunk(frames.size(), workers, {}, [&](std::size_t first, std::size_t end, unsigned) {
         for (std::size_t frame = first; frame < end; ++frame)
             Kept(frames[frame], stored[frame], static_cast<std::uint32_t>(frame), &m_pixels[m_firstPixel[frame]]);
@@ -58,14 +58,15 @@ void AgreementProbe::IndexByValue(std::size_t axis)
 {
     std::vector<std::uint32_t>& start = m_valueStart[axis];
     start.assign(256 * 256 + 1, 0);
-    for (const Pixel& pixel : m_pixels)
+    const std::span<const Pixel> pixels = Pixels();
+    for (const Pixel& pixel : pixels)
         ++start[IndexKey(axis, pixel.colour) + 1];
     for (std::size_t key = 1; key < start.size(); ++key)
         start[key] += start[key - 1];
     std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
-    m_byValue[axis].resize(m_pixels.size());
-    for (std::uint32_t index = 0; index < m_pixels.size(); ++index)
-        m_byValue[axis][next[IndexKey(axis, m_pixels[index].colour)]++] = Entry{index, m_pixels[index].colour};
+    m_byValue[axis] = std::make_unique_for_overwrite<Entry[]>(pixels.size());
+    for (std::uint32_t index = 0; index < pixels.size(); ++index)
+        m_byValue[axis][next[IndexKey(axis, pixels[index].colour)]++] = Entry{index, pixels[index].colour};
 }
 
 std::span<const AgreementProbe::Entry> AgreementProbe::WithValue(int axis, int value, ColourRange within) const
@@ -76,7 +77,7 @@ std::span<const AgreementProbe::Entry> AgreementProbe::WithValue(int axis, int v
     const std::size_t row = static_cast<std::size_t>(value) * 256;
     const std::uint32_t first = m_valueStart[a][row + within.Low];
     const std::uint32_t end = m_valueStart[a][row + within.High + 1];
-    return std::span<const Entry>(m_byValue[a]).subspan(first, end - first);
+    return {m_byValue[a].get() + first, end - first};
 }
 
 std::size_t AgreementProbe::Kept(const FrameData& frame, Circle circle, std::uint32_t index, Pixel* out) const

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -47,7 +48,7 @@ public:
     std::size_t Frames() const { return m_stored.size(); }
     double Tolerance() const { return m_tolerance; }
     Circle Stored(std::size_t frame) const { return m_stored[frame]; }
-    const std::vector<Pixel>& Pixels() const { return m_pixels; }
+    std::span<const Pixel> Pixels() const { return {m_pixels.get(), m_firstPixel.back()}; }
     // A kept pixel's index into Pixels() with its colour beside it, so a
     // walk over many of them reads memory in order.
     struct Entry {
@@ -71,13 +72,16 @@ private:
 
     ColourBox m_envelope;
     double m_tolerance;
-    std::vector<Pixel> m_pixels;
+    // The pixels and their index are arrays left unfilled until written:
+    // filling a hundred megabytes with zeros first would cost as much as
+    // writing them.
+    std::unique_ptr<Pixel[]> m_pixels;
     std::vector<std::size_t> m_firstPixel;  // per frame, then the end
     std::vector<Circle> m_stored;
     // Per axis, the pixels' indices ordered by value and then by their value
     // on the narrowing axis, and where each pair of values' run starts
     // (256 * 256 + 1 entries).
-    std::array<std::vector<Entry>, 3> m_byValue;
+    std::array<std::unique_ptr<Entry[]>, 3> m_byValue;
     std::array<std::vector<std::uint32_t>, 3> m_valueStart;
 };
 

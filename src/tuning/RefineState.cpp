@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <span>
 
 #include "BoxRanges.h"
 #include "RulesAgreement.h"
@@ -27,11 +29,14 @@ RefineState::RefineState(const AgreementProbe& probe, const ColourRules& rules)
     m_result.Width = FrameWidth;
     m_result.Height = FrameHeight;
     m_result.Classified = true;
-    const std::vector<AgreementProbe::Pixel>& pixels = probe.Pixels();
+    // How many boxes hold a pixel: the bits its three table entries share.
+    const ColourTables tables(rules);
+    const std::span<const AgreementProbe::Pixel> pixels = probe.Pixels();
     for (std::size_t index = 0; index < pixels.size(); ++index) {
         const AgreementProbe::Pixel& pixel = pixels[index];
-        for (const ColourBox& box : rules.Boxes)
-            m_cover[index] = static_cast<std::uint8_t>(m_cover[index] + (Holds(box, pixel.colour) ? 1 : 0));
+        const auto [luma, u, v] = pixel.colour;
+        m_cover[index] = static_cast<std::uint8_t>(
+            std::popcount(static_cast<unsigned>(tables.Luma()[luma] & tables.U()[u] & tables.V()[v])));
         if (m_cover[index] == 0)
             continue;
         ++m_sumX[pixel.frame * std::size_t{FrameWidth} + pixel.x];
@@ -87,7 +92,7 @@ RulesScore RefineState::TryBox(std::size_t box, const ColourBox& moved)
     m_triedScore = m_score;
     m_triedFrames.clear();
     // Apply to the sums, judge the frames touched, then take it back.
-    const std::vector<AgreementProbe::Pixel>& pixels = m_probe.Pixels();
+    const std::span<const AgreementProbe::Pixel> pixels = m_probe.Pixels();
     const auto apply = [&](int sign) {
         for (const auto& [index, change] : m_passed) {
             const AgreementProbe::Pixel& pixel = pixels[index];
@@ -118,7 +123,7 @@ RulesScore RefineState::TryBox(std::size_t box, const ColourBox& moved)
 
 void RefineState::Commit()
 {
-    const std::vector<AgreementProbe::Pixel>& pixels = m_probe.Pixels();
+    const std::span<const AgreementProbe::Pixel> pixels = m_probe.Pixels();
     for (const auto& [index, change] : m_passed) {
         const AgreementProbe::Pixel& pixel = pixels[index];
         const int cover = m_cover[index];
