@@ -29,7 +29,7 @@ constexpr std::size_t SelectionFrames = 600;
 // the refinement: a search from one start stops at the first rules no single
 // move improves.
 constexpr std::size_t StartingPoints = 4;
-// Levels a refined bound may move beyond every candidate's boxes.
+// Levels a refined bound may move beyond every starting point's boxes.
 constexpr int RefineMargin = 24;
 // Progress units of the search between the two passes over the frames: one
 // per starting point refined, and one for the last refinement.
@@ -94,10 +94,12 @@ bool Better(const ScoredRules& a, const ScoredRules& b)
     return a.score.pixels > b.score.pixels;
 }
 
-// The candidates with their scores on the probe, best first.
-std::vector<ScoredRules> ScoreCandidates(const AgreementProbe& probe, const std::vector<ColourRules>& candidates,
-                                         unsigned workers, const std::stop_token& stop)
+// The candidates with their scores on the sample, best first. Their probe
+// keeps just the colours they hold, and is let go before the refinement's.
+std::vector<ScoredRules> ScoreCandidates(const LearningFrames& gathered, const std::vector<ColourRules>& candidates,
+                                         double tolerance, unsigned workers, const std::stop_token& stop)
 {
+    const AgreementProbe probe(gathered.sample, gathered.sampleStored, EnvelopeOf(candidates, 0), tolerance, workers);
     std::vector<ScoredRules> scored;
     for (const ColourRules& rules : candidates) {
         if (stop.stop_requested())
@@ -118,16 +120,21 @@ ScoredRules SearchRules(const LearningFrames& gathered, const FitOptions& option
     for (ColourRules& sliced : SliceCandidates(gathered.histogram, options.boxes))
         if (std::find(candidates.begin(), candidates.end(), sliced) == candidates.end())
             candidates.push_back(std::move(sliced));
-    const AgreementProbe probe(gathered.sample, gathered.sampleStored, EnvelopeOf(candidates, RefineMargin),
-                               options.tolerance, workers);
-    const std::vector<ScoredRules> scored = ScoreCandidates(probe, candidates, workers, stop);
+    const std::vector<ScoredRules> scored = ScoreCandidates(gathered, candidates, options.tolerance, workers, stop);
     if (scored.empty())
         return {};
+    // The refinement's probe holds the colours the starts can reach, far
+    // fewer than every candidate's when some candidates are wide.
+    const std::size_t starts = std::min(StartingPoints, scored.size());
+    std::vector<ColourRules> startRules;
+    for (std::size_t start = 0; start < starts; ++start)
+        startRules.push_back(scored[start].rules);
+    const AgreementProbe probe(gathered.sample, gathered.sampleStored, EnvelopeOf(startRules, RefineMargin),
+                               options.tolerance, workers);
     const RefineLimits limits{options.thresholds};
     // Each start refined coarsely, the starts side by side; the best of them,
     // taken in the order of the starts whichever finished first, to the
     // exact level.
-    const std::size_t starts = std::min(StartingPoints, scored.size());
     std::vector<ScoredRules> refined(starts);
     std::size_t advanced = 0;
     const auto advanceTo = [&](std::size_t done) {
