@@ -16,7 +16,7 @@ constexpr std::size_t ChunksPerWorker = 4;
 
 std::size_t ChunkSize(std::size_t count, unsigned workers)
 {
-    return std::clamp<std::size_t>(count / (std::size_t{workers} * ChunksPerWorker), 1, ChunkItems);
+    return std::clamp<std::size_t>(count / (std::max<std::size_t>(workers, 1) * ChunksPerWorker), 1, ChunkItems);
 }
 
 }  // namespace
