@@ -9,7 +9,16 @@
 
 #include "FormMainFixture.h"
 
+// g++ says it builds with AddressSanitizer by a macro, clang by a feature test.
 #if defined(__SANITIZE_ADDRESS__)
+#define KALUN_WITH_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KALUN_WITH_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#if defined(KALUN_WITH_ADDRESS_SANITIZER)
 // AddressSanitizer keeps freed blocks in quarantine, so resident memory grows
 // by design there; the bytes the program holds allocated are what must not.
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
@@ -24,7 +33,7 @@ constexpr int MissingEvery = 50;      // every 50th Load names a frame that is n
 // 100 bytes a round, which would come to 900,000 bytes.
 constexpr std::size_t AllowedGrowth = 512 * 1024;
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(KALUN_WITH_ADDRESS_SANITIZER)
 std::size_t MemoryInUse()
 {
     return __sanitizer_get_current_allocated_bytes();
