@@ -3,9 +3,13 @@
 // frames the detector agrees on, reported as a counter: the device's rules,
 // one box picked on a ball, a 2nd-98th percentile box of the target's pixels
 // split at the highlight, the best two boxes a local search finds knowing the
-// judged frames, and the fit held to two boxes and with its defaults.
+// judged frames, and the fit held to two boxes and with its defaults. The
+// argument is the learnt recording's seed, the judged one's is the next: a
+// figure from 1,000 frames moves by a point or two from one recording to
+// another, so the comparison is read over all three.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <stdexcept>
 #include <vector>
 
@@ -18,8 +22,9 @@ namespace {
 void BM_FitOnLitScenes(benchmark::State& state)
 {
     const SynthOptions lit{std::nullopt, std::nullopt, false, {SceneKind::Ball, SceneKind::NoBall}, true};
-    const benchframes::SynthFolder learn(2000, 31, lit);
-    const benchframes::SynthFolder judgedFolder(1000, 32, lit);
+    const auto seed = static_cast<std::uint64_t>(state.range(0));
+    const benchframes::SynthFolder learn(2000, seed, lit);
+    const benchframes::SynthFolder judgedFolder(1000, seed + 1, lit);
     const fitbaselines::HeldFrames judged = fitbaselines::Hold(judgedFolder.Sources());
     FitOptions twoBoxes;
     twoBoxes.boxes = 2;
@@ -42,6 +47,6 @@ void BM_FitOnLitScenes(benchmark::State& state)
     state.counters["fit"] = fitbaselines::Agreement(judged, fitted.rules);
     state.counters["fitBoxes"] = static_cast<double>(fitted.rules.Boxes.size());
 }
-BENCHMARK(BM_FitOnLitScenes)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FitOnLitScenes)->Arg(31)->Arg(41)->Arg(51)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -24,24 +24,30 @@ std::uint8_t Widened(int value, int margin)
 }  // namespace
 
 AgreementProbe::AgreementProbe(const std::vector<FrameData>& frames, const std::vector<Circle>& stored,
-                               const ColourBox& envelope, double tolerance, unsigned workers)
+                               const ColourBox& envelope, double tolerance, unsigned workers,
+                               const std::stop_token& stop)
     : m_envelope(envelope), m_tolerance(tolerance), m_stored(stored)
 {
     // Counted first, then written in place, both frame by frame on the
     // workers: the envelope often holds most colours, and growing one list
     // would copy hundreds of megabytes.
     m_firstPixel.assign(frames.size() + 1, 0);
-    ForEachChunk(frames.size(), workers, {}, [&](std::size_t first, std::size_t end, unsigned) {
+    ForEachChunk(frames.size(), workers, stop, [&](std::size_t first, std::size_t end, unsigned) {
         for (std::size_t frame = first; frame < end; ++frame)
             m_firstPixel[frame + 1] = Kept(frames[frame], stored[frame], static_cast<std::uint32_t>(frame), nullptr);
     });
+    if (stop.stop_requested())
+        m_firstPixel.assign(frames.size() + 1, 0);
     for (std::size_t frame = 0; frame < frames.size(); ++frame)
         m_firstPixel[frame + 1] += m_firstPixel[frame];
     m_pixels = std::make_unique_for_overwrite<Pixel[]>(m_firstPixel.back());
-    ForEachChunk(frames.size(), workers, {}, [&](std::size_t first, std::size_t end, unsigned) {
+    ForEachChunk(frames.size(), workers, stop, [&](std::size_t first, std::size_t end, unsigned) {
         for (std::size_t frame = first; frame < end; ++frame)
             Kept(frames[frame], stored[frame], static_cast<std::uint32_t>(frame), &m_pixels[m_firstPixel[frame]]);
     });
+    // Frames left unwritten must not be read.
+    if (stop.stop_requested())
+        m_firstPixel.assign(frames.size() + 1, 0);
     ForEachChunk(3, workers, {}, [&](std::size_t first, std::size_t end, unsigned) {
         for (std::size_t axis = first; axis < end; ++axis)
             IndexByValue(axis);

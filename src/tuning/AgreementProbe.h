@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <stop_token>
 #include <vector>
 
 #include "Circle.h"
@@ -28,8 +29,10 @@ struct RulesScore {
 // result CountCog gives on the whole frame, at a fraction of the work.
 class AgreementProbe {
 public:
+    // A stop request while the frames are cut down leaves the probe without
+    // pixels: it is then quick to finish and judges nothing.
     AgreementProbe(const std::vector<FrameData>& frames, const std::vector<Circle>& stored, const ColourBox& envelope,
-                   double tolerance, unsigned workers = 1);
+                   double tolerance, unsigned workers = 1, const std::stop_token& stop = {});
 
     // The score of `rules` (valid, every box within the envelope) on the
     // frames, counted on `workers` threads.

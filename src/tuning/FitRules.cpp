@@ -99,7 +99,8 @@ bool Better(const ScoredRules& a, const ScoredRules& b)
 std::vector<ScoredRules> ScoreCandidates(const LearningFrames& gathered, const std::vector<ColourRules>& candidates,
                                          double tolerance, unsigned workers, const std::stop_token& stop)
 {
-    const AgreementProbe probe(gathered.sample, gathered.sampleStored, EnvelopeOf(candidates, 0), tolerance, workers);
+    const AgreementProbe probe(gathered.sample, gathered.sampleStored, EnvelopeOf(candidates, 0), tolerance, workers,
+                               stop);
     std::vector<ScoredRules> scored;
     for (const ColourRules& rules : candidates) {
         if (stop.stop_requested())
@@ -130,7 +131,7 @@ ScoredRules SearchRules(const LearningFrames& gathered, const FitOptions& option
     for (std::size_t start = 0; start < starts; ++start)
         startRules.push_back(scored[start].rules);
     const AgreementProbe probe(gathered.sample, gathered.sampleStored, EnvelopeOf(startRules, RefineMargin),
-                               options.tolerance, workers);
+                               options.tolerance, workers, stop);
     const RefineLimits limits{options.thresholds};
     // Each start refined coarsely, the starts side by side; the best of them,
     // taken in the order of the starts whichever finished first, to the

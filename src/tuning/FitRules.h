@@ -61,7 +61,7 @@ struct FitReport {
 // every frame (those outside the sample read again).
 // `progress(done, total)` is called on the calling thread through every
 // stage, from 0 to total, never going back. A stop request ends the fit
-// within a few milliseconds in any stage. Every frame must be readable; none
+// within a few tens of milliseconds in any stage. Every frame must be readable; none
 // is skipped.
 FitReport FitRules(const std::vector<FrameSource>& sources, const FitOptions& options,
                    std::function<void(std::size_t done, std::size_t total)> progress = {}, std::stop_token stop = {});

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stop_token>
 #include <vector>
 
 #include "AgreementProbe.h"
@@ -64,6 +65,21 @@ TEST(AgreementProbe, AgreesWithTheDetectorOnWholeFrames)
         EXPECT_DOUBLE_EQ(Rate(probe.Measure(rules, 2).agree, probe.Frames()), fitbaselines::Agreement(held, rules))
             << trial;
     }
+}
+
+// A fit that is stopped while its probe is being built must end quickly and
+// read no pixel that was never written.
+TEST(AgreementProbe, AStopRequestLeavesItWithoutPixels)
+{
+    const fitbaselines::HeldFrames held = LitFrames(20);
+    const ColourBox envelope{{0, 255}, {0, 255}, {0, 255}};
+    std::stop_source stop;
+    stop.request_stop();
+    const AgreementProbe probe(held.frames, held.stored, envelope, DefaultTolerance, 2, stop.get_token());
+    EXPECT_TRUE(probe.Pixels().empty());
+    for (int axis = 0; axis < 3; ++axis)
+        EXPECT_TRUE(probe.WithValue(axis, 128, {0, 255}).empty()) << axis;
+    EXPECT_EQ(probe.Measure(ColourRules{{envelope}}, 2).pixels, 0);
 }
 
 TEST(RefineState, EveryMoveScoresAsAFreshCount)
