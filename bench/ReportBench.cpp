@@ -5,18 +5,15 @@
 // writes one page; the scan formats a JSON line per frame.
 #include <benchmark/benchmark.h>
 
-#include <CLI/CLI.hpp>
-
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "FrameFolder.h"
-#include "ReportCommand.h"
-#include "ScanCommand.h"
+#include "KalunFrame.h"
 #include "SynthFolder.h"
 
 namespace {
@@ -27,23 +24,21 @@ std::string SynthFolderPath()
     return std::filesystem::path(benchframes::SynthFolder::Get().Sources().front().path).parent_path().string();
 }
 
-// Runs kalun-frame with `arguments` in this process, its standard output gone.
+// Runs kalun-frame with `arguments` in this process, its standard output
+// gone; a run that fails stops the benchmark.
 void RunTool(std::vector<std::string> arguments)
 {
-    CLI::App app("bench", "kalun-frame");
-    AddScanCommand(app);
-    AddReportCommand(app);
-    app.require_subcommand(1);
+    arguments.insert(arguments.begin(), "kalun-frame");
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
     std::ofstream nowhere("/dev/null");
     std::streambuf* const standardOutput = std::cout.rdbuf(nowhere.rdbuf());
-    std::reverse(arguments.begin(), arguments.end());
-    try {
-        app.parse(arguments);
-    } catch (...) {
-        std::cout.rdbuf(standardOutput);
-        throw;
-    }
+    const int exitCode = RunKalunFrame(static_cast<int>(arguments.size()), argv.data());
     std::cout.rdbuf(standardOutput);
+    if (exitCode != 0)
+        throw std::runtime_error("kalun-frame " + arguments[1] + " exited with " + std::to_string(exitCode));
 }
 
 void BM_ScanJsonCommand(benchmark::State& state)
