@@ -36,6 +36,7 @@ AgreementProbe::AgreementProbe(const std::vector<FrameData>& frames, const std::
         for (std::size_t frame = first; frame < end; ++frame)
             m_firstPixel[frame + 1] = Kept(frames[frame], stored[frame], static_cast<std::uint32_t>(frame), nullptr);
     });
+    // Stopped: no pixels, and the pass below starts no chunk.
     if (stop.stop_requested())
         m_firstPixel.assign(frames.size() + 1, 0);
     for (std::size_t frame = 0; frame < frames.size(); ++frame)
