@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -96,6 +97,12 @@ public:
     bool Matches(std::uint8_t luma, std::uint8_t u, std::uint8_t v) const
     {
         return (m_luma[luma] & m_u[u] & m_v[v]) != 0;
+    }
+
+    // How many boxes hold the pixel.
+    int BoxesHolding(std::uint8_t luma, std::uint8_t u, std::uint8_t v) const
+    {
+        return std::popcount(static_cast<unsigned>(m_luma[luma] & m_u[u] & m_v[v]));
     }
 
 private:

@@ -36,9 +36,6 @@ AgreementProbe::AgreementProbe(const std::vector<FrameData>& frames, const std::
         for (std::size_t frame = first; frame < end; ++frame)
             m_firstPixel[frame + 1] = Kept(frames[frame], stored[frame], static_cast<std::uint32_t>(frame), nullptr);
     });
-    // Stopped: no pixels, and the pass below starts no chunk.
-    if (stop.stop_requested())
-        m_firstPixel.assign(frames.size() + 1, 0);
     for (std::size_t frame = 0; frame < frames.size(); ++frame)
         m_firstPixel[frame + 1] += m_firstPixel[frame];
     m_pixels = std::make_unique_for_overwrite<Pixel[]>(m_firstPixel.back());
@@ -46,7 +43,7 @@ AgreementProbe::AgreementProbe(const std::vector<FrameData>& frames, const std::
         for (std::size_t frame = first; frame < end; ++frame)
             Kept(frames[frame], stored[frame], static_cast<std::uint32_t>(frame), &m_pixels[m_firstPixel[frame]]);
     });
-    // Frames left unwritten must not be read.
+    // Stopped in either pass: frames left unwritten must not be read.
     if (stop.stop_requested())
         m_firstPixel.assign(frames.size() + 1, 0);
     ForEachChunk(3, workers, {}, [&](std::size_t first, std::size_t end, unsigned) {

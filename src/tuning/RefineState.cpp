@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <span>
 
 #include "BoxRanges.h"
@@ -29,14 +28,12 @@ RefineState::RefineState(const AgreementProbe& probe, const ColourRules& rules)
     m_result.Width = FrameWidth;
     m_result.Height = FrameHeight;
     m_result.Classified = true;
-    // How many boxes hold a pixel: the bits its three table entries share.
     const ColourTables tables(rules);
     const std::span<const AgreementProbe::Pixel> pixels = probe.Pixels();
     for (std::size_t index = 0; index < pixels.size(); ++index) {
         const AgreementProbe::Pixel& pixel = pixels[index];
         const auto [luma, u, v] = pixel.colour;
-        m_cover[index] = static_cast<std::uint8_t>(
-            std::popcount(static_cast<unsigned>(tables.Luma()[luma] & tables.U()[u] & tables.V()[v])));
+        m_cover[index] = static_cast<std::uint8_t>(tables.BoxesHolding(luma, u, v));
         if (m_cover[index] == 0)
             continue;
         ++m_sumX[pixel.frame * std::size_t{FrameWidth} + pixel.x];

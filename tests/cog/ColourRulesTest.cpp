@@ -61,7 +61,11 @@ TEST(ColourRules, EightBoxesEachKeepTheirOwnBit)
     // Boxes 2 and 3 overlap in part: samples of one box and another must not mix.
     EXPECT_FALSE(tables.Matches(12, 44, 58));
     ForEveryTriple([&](std::uint8_t luma, std::uint8_t u, std::uint8_t v) {
-        return tables.Matches(luma, u, v) == (HoldingBox(rules, luma, u, v) >= 0);
+        int holding = 0;
+        for (const ColourBox& box : rules.Boxes)
+            holding += box.Luma.Holds(luma) && box.U.Holds(u) && box.V.Holds(v) ? 1 : 0;
+        return tables.Matches(luma, u, v) == (HoldingBox(rules, luma, u, v) >= 0) &&
+               tables.BoxesHolding(luma, u, v) == holding;
     });
 }
 
