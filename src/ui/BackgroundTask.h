@@ -9,24 +9,31 @@
 #include <vector>
 
 #include <QObject>
+#include <QString>
+
+#include "ScanPool.h"
 
 // Runs one piece of work at a time on a thread of its own and hands its
 // results back to the window's thread through the event queue. Starting
 // again stops the running work first; a result posted by stopped work is
 // dropped, so the window only ever sees the latest run. Stopping never waits:
 // stopped work finishes on its own thread (a read in progress may take a
-// while on a slow disk) and is joined once it has ended, or when the task goes.
+// while on a slow disk) and is joined once it has ended. Work that throws, or
+// whose thread cannot start, ends in Failed rather than in std::terminate.
 class BackgroundTask : public QObject {
     Q_OBJECT
 
 public:
-    // Queues `step` to run on the thread that owns the task.
+    // Queues `step` to run on the thread that owns the task. It never runs
+    // once the task is gone or the work stopped.
     using Post = std::function<void(std::function<void()> step)>;
+    // The work may outlive its task: it reaches its starter only through
+    // `post`, never touching the starter's members on its own thread.
     using Work = std::function<void(std::stop_token stop, const Post& post)>;
 
-    explicit BackgroundTask(QObject* parent = nullptr);
-    // Asks every piece of work to stop and waits for each: what they post
-    // would reach a task that is gone.
+    explicit BackgroundTask(QObject* parent = nullptr, ThreadStarter start = StartThread);
+    // Asks every piece of work to stop and leaves it to end on its own:
+    // nothing it posts from then on arrives, and the window never waits.
     ~BackgroundTask() override;
 
     // Stops the running work without waiting for it, and starts `work`.
@@ -36,13 +43,24 @@ public:
     // Work started and not yet ended, the running one and any stopped ones.
     std::size_t Unfinished() const;
 
+signals:
+    // The latest work threw, or its thread could not start: `reason` says
+    // why ("out of memory"). Emitted on the owning thread, after what the
+    // work posted before it.
+    void Failed(const QString& reason);
+
 private:
+    struct Mailbox;
     struct Run {
+        std::stop_source stop;
         std::jthread thread;
         std::shared_ptr<std::atomic<bool>> ended;
     };
     void JoinEnded();
+    void FailLater(std::uint64_t generation, const QString& reason);
 
+    ThreadStarter m_start;
+    std::shared_ptr<Mailbox> m_mailbox;
     Run m_running;
     std::vector<Run> m_stopped;      // asked to stop, perhaps still reading
     std::uint64_t m_generation = 0;  // read and written on the owning thread only

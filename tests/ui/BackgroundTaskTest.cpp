@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <future>
+#include <memory>
+#include <new>
 #include <semaphore>
+#include <system_error>
 
 #include "BackgroundTask.h"
 
@@ -38,22 +40,83 @@ TEST(BackgroundTask, StoppingNeverWaitsForTheWork)
     EXPECT_FALSE(stuckResultShown);
 }
 
-// The task's end waits for its work, which posts to it until it ends.
-TEST(BackgroundTask, EndingTheTaskStopsAndJoinsItsWork)
+// The task's end asks its work to stop and does not wait for it: work stuck
+// in a read outlives the task, and what it posts then goes nowhere.
+TEST(BackgroundTask, EndingTheTaskNeverWaitsForItsWork)
 {
-    std::atomic<bool> sawStop = false;
+    struct Shared {
+        std::binary_semaphore readReturns{0};
+        std::atomic<bool> sawStop = false;
+        std::atomic<bool> ended = false;
+    };
+    auto shared = std::make_shared<Shared>();
+    bool resultShown = false;
     {
         BackgroundTask task;
-        std::promise<void> started;
-        task.Start([&](std::stop_token stop, const BackgroundTask::Post&) {
-            started.set_value();
-            while (!stop.stop_requested())
-                std::this_thread::yield();
-            sawStop = true;
+        task.Start([shared, &resultShown](std::stop_token stop, const BackgroundTask::Post& post) {
+            shared->readReturns.acquire();
+            shared->sawStop = stop.stop_requested();
+            post([&resultShown] { resultShown = true; });
+            shared->ended = true;
         });
-        started.get_future().wait();
     }
-    EXPECT_TRUE(sawStop);
+    shared->readReturns.release();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shared->ended.load(); }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shared->sawStop);
+    EXPECT_FALSE(resultShown);
+}
+
+// Work that throws, or whose thread cannot start, ends in Failed on the
+// task's thread with the reason, after what the work posted; the program goes on.
+TEST(BackgroundTask, AWorkerFailureIsReportedNotFatal)
+{
+    const BackgroundTask::Work throwsOutOfMemory = [](std::stop_token, const BackgroundTask::Post& post) {
+        post([] {});
+        throw std::bad_alloc();
+    };
+    const ThreadStarter cannotStart = [](std::function<void()>) -> std::jthread {
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    };
+    struct Case {
+        ThreadStarter start;
+        const char* reason;
+    } cases[] = {
+        {StartThread, "out of memory"},
+        {cannotStart, "Resource temporarily unavailable"},
+    };
+    for (const Case& oneCase : cases) {
+        BackgroundTask task(nullptr, oneCase.start);
+        QStringList failures;
+        QObject::connect(&task, &BackgroundTask::Failed, [&](const QString& reason) { failures << reason; });
+        task.Start(throwsOutOfMemory);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !failures.empty(); })) << oneCase.reason;
+        EXPECT_TRUE(failures.front().contains(QLatin1String(oneCase.reason))) << failures.front().toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            task.Stop();
+            return task.Unfinished() == 0;
+        }));
+    }
+}
+
+// A failure of work that was stopped is dropped with the rest of its results.
+TEST(BackgroundTask, AStoppedWorkersFailureIsDropped)
+{
+    BackgroundTask task;
+    bool failed = false;
+    QObject::connect(&task, &BackgroundTask::Failed, [&] { failed = true; });
+    std::binary_semaphore mayThrow(0);
+    std::atomic<bool> ended = false;
+    task.Start([&](std::stop_token, const BackgroundTask::Post&) {
+        mayThrow.acquire();
+        ended = true;
+        throw std::bad_alloc();
+    });
+    task.Stop();
+    mayThrow.release();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ended.load(); }));
+    QTest::qWait(20);
+    EXPECT_FALSE(failed);
 }
 
 }  // namespace
