@@ -1,0 +1,89 @@
+#include "WorkerAllocationFailure.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+std::atomic<bool> armed = false;
+std::atomic<bool> struck = false;
+thread_local bool spared = false;
+
+void* Allocate(std::size_t bytes)
+{
+    if (armed.load(std::memory_order_relaxed) && !spared && armed.exchange(false)) {
+        struck = true;
+        throw std::bad_alloc();
+    }
+    // malloc(0) may return null; operator new must not.
+    if (void* memory = std::malloc(bytes == 0 ? 1 : bytes))
+        return memory;
+    throw std::bad_alloc();
+}
+
+}  // namespace
+
+WorkerAllocationFailure::WorkerAllocationFailure()
+{
+    spared = true;
+    struck = false;
+    armed = true;
+}
+
+WorkerAllocationFailure::~WorkerAllocationFailure()
+{
+    armed = false;
+    spared = false;
+}
+
+bool WorkerAllocationFailure::Struck() const
+{
+    return struck;
+}
+
+// Every plain form goes through Allocate and free, so new and delete stay
+// paired under the sanitizers too; the aligned forms are left as they are.
+void* operator new(std::size_t bytes)
+{
+    return Allocate(bytes);
+}
+
+void* operator new[](std::size_t bytes)
+{
+    return Allocate(bytes);
+}
+
+void* operator new(std::size_t bytes, const std::nothrow_t&) noexcept
+{
+    try {
+        return Allocate(bytes);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+void* operator new[](std::size_t bytes, const std::nothrow_t&) noexcept
+{
+    return operator new(bytes, std::nothrow);
+}
+
+void operator delete(void* memory) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete[](void* memory) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete(void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete[](void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}

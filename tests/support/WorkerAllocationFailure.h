@@ -1,0 +1,17 @@
+#pragma once
+
+// Replaces the global operator new of the test executable that links
+// WorkerAllocationFailure.cpp, so a test can make a worker run out of memory
+// as a real one would: while an instance lives, the next allocation made by
+// a thread other than the one that made the instance throws std::bad_alloc,
+// once. The arming thread (the window's, or a test's) is never hit.
+class WorkerAllocationFailure {
+public:
+    WorkerAllocationFailure();
+    ~WorkerAllocationFailure();
+    WorkerAllocationFailure(const WorkerAllocationFailure&) = delete;
+    WorkerAllocationFailure& operator=(const WorkerAllocationFailure&) = delete;
+
+    // Whether a worker's allocation has failed since the instance was made.
+    bool Struck() const;
+};
