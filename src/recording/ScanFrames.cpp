@@ -1,10 +1,8 @@
 #include "ScanFrames.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <optional>
-#include <thread>
 #include <utility>
 
 #include "CogResult.h"
@@ -71,13 +69,6 @@ ScanRow FrameScanner::Scan(const FrameSource& source)
     return row;
 }
 
-// The threads to scan with: as asked, 0 for one per core, never more than frames.
-unsigned ThreadCount(unsigned threads, std::size_t frames)
-{
-    const unsigned wanted = threads != 0 ? threads : std::max(1U, std::thread::hardware_concurrency());
-    return static_cast<unsigned>(std::min<std::size_t>(wanted, frames));
-}
-
 }  // namespace
 
 ScanSummary ScanFrames(const std::vector<FrameSource>& sources, const ScanOptions& options, ScanSink& sink,
@@ -88,7 +79,7 @@ ScanSummary ScanFrames(const std::vector<FrameSource>& sources, const ScanOption
         tally.Add(row);
         sink.Row(row);
     };
-    const unsigned threads = ThreadCount(options.threads, sources.size());
+    const unsigned threads = WorkerCount(options.threads, sources.size());
     if (threads <= 1) {
         FrameScanner scanner(options);
         for (std::size_t index = 0; index < sources.size() && !stop.stop_requested(); ++index)

@@ -60,8 +60,9 @@ public:
 // bounded whatever the number of frames. A stop request ends the scan after
 // the rows already handed over; the summary covers those rows. An exception
 // of the sink, or of the scan on any thread (std::bad_alloc), ends the scan
-// and is thrown here once the other threads have stopped; so is a ScanError
-// when a thread cannot be started.
+// and is thrown here once the other threads have stopped; so is a
+// ThreadStartError when a thread cannot be started (as HelperThreads has
+// every pool fail).
 // `options.rules` must be valid (RulesProblem gives "").
 ScanSummary ScanFrames(const std::vector<FrameSource>& sources, const ScanOptions& options, ScanSink& sink,
                        std::stop_token stop = {});

@@ -1,7 +1,5 @@
 #include "ScanPool.h"
 
-#include <string>
-#include <system_error>
 #include <utility>
 
 namespace {
@@ -13,30 +11,16 @@ constexpr std::size_t RowsAheadPerThread = 8;
 
 }  // namespace
 
-std::jthread StartThread(std::function<void()> work)
-{
-    return std::jthread(std::move(work));
-}
-
 ScanPool::ScanPool(const std::vector<FrameSource>& sources, const std::function<FrameScan()>& makeScan,
                    unsigned helpers, std::stop_token stop, const ThreadStarter& start)
     : m_sources(sources),
       m_window(RowsAheadPerThread * (helpers + 1)),
       m_callerScan(makeScan()),
-      m_forward(stop, ForwardStop{&m_cancel}),
-      m_slots(m_window)
+      m_slots(m_window),
+      m_helpers("scan", std::move(stop), start)
 {
-    m_helpers.reserve(helpers);
-    try {
-        for (unsigned helper = 0; helper < helpers; ++helper)
-            m_helpers.push_back(start([this, scan = makeScan()] { Work(scan); }));
-    } catch (const std::system_error& error) {
-        // The helpers started wait for work that will never come: stop them
-        // and join them before the pool's memory goes.
-        m_cancel.request_stop();
-        m_helpers.clear();
-        throw ScanError("cannot start a scan thread: " + std::string(error.what()));
-    }
+    for (unsigned helper = 0; helper < helpers; ++helper)
+        m_helpers.Start([this, scan = makeScan()] { Work(scan); });
 }
 
 bool ScanPool::ScanInto(std::unique_lock<std::mutex>& lock, const FrameScan& scan, std::size_t index)
@@ -48,42 +32,29 @@ bool ScanPool::ScanInto(std::unique_lock<std::mutex>& lock, const FrameScan& sca
     return index == m_handed;
 }
 
-void ScanPool::Fail(std::exception_ptr error)
+void ScanPool::Work(const FrameScan& scan)
 {
-    {
-        const std::lock_guard lock(m_mutex);
-        if (!m_error)
-            m_error = std::move(error);
-    }
-    m_cancel.request_stop();
-}
-
-void ScanPool::Work(FrameScan scan)
-{
-    const std::stop_token cancelled = m_cancel.get_token();
-    try {
-        std::unique_lock lock(m_mutex);
-        for (;;) {
-            m_slotFree.wait(lock, cancelled, [this] { return m_taken >= m_sources.size() || CanTake(); });
-            if (cancelled.stop_requested() || m_taken >= m_sources.size())
-                return;
-            const bool awaited = ScanInto(lock, scan, m_taken++);
-            if (awaited && m_callerWaits)
-                m_rowReady.notify_one();
-        }
-    } catch (...) {
-        Fail(std::current_exception());
+    const std::stop_token cancelled = m_helpers.Stopped();
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_slotFree.wait(lock, cancelled, [this] { return m_taken >= m_sources.size() || CanTake(); });
+        if (cancelled.stop_requested() || m_taken >= m_sources.size())
+            return;
+        const bool awaited = ScanInto(lock, scan, m_taken++);
+        if (awaited && m_callerWaits)
+            m_rowReady.notify_one();
     }
 }
 
 std::optional<ScanRow> ScanPool::Next()
 {
-    const std::stop_token cancelled = m_cancel.get_token();
+    const std::stop_token cancelled = m_helpers.Stopped();
     std::unique_lock lock(m_mutex);
     std::optional<ScanRow>& slot = m_slots[m_handed % m_window];
     while (!slot.has_value()) {
-        if (m_error)
-            std::rethrow_exception(m_error);
+        // A helper's failure is kept before the stop it requests, so a
+        // stopped pool is told apart from a failed one here.
+        m_helpers.ThrowFailure();
         if (cancelled.stop_requested())
             return std::nullopt;
         if (CanTake()) {

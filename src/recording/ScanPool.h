@@ -2,51 +2,33 @@
 
 #include <condition_variable>
 #include <cstddef>
-#include <exception>
 #include <functional>
 #include <mutex>
 #include <optional>
-#include <stdexcept>
 #include <stop_token>
-#include <thread>
 #include <vector>
 
 #include "FrameList.h"
+#include "HelperThreads.h"
 #include "ScanFrames.h"
-
-// A scan that could not go on: a thread that could not be started.
-struct ScanError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
 
 // Scans one frame into its row. Each thread has its own.
 using FrameScan = std::function<ScanRow(const FrameSource&)>;
-// Starts a thread running `work`; throws std::system_error when it cannot.
-using ThreadStarter = std::function<std::jthread(std::function<void()> work)>;
-
-// The plain std::jthread.
-std::jthread StartThread(std::function<void()> work);
-
-// Passes a stop request of the caller on to the pool's own.
-struct ForwardStop {
-    std::stop_source* target;
-    void operator()() const { target->request_stop(); }
-};
 
 // Frames shared out over threads: the caller and `helpers` worker threads.
 // Each takes the next frame index, at most a window ahead of the row the
 // caller hands on next, and leaves its row in that index's slot of a ring;
 // the caller takes rows out in index order, and scans frames itself while the
 // row it needs is not ready, so it seldom sleeps and is seldom woken.
-// A failure ends the scan rather than the process: when a helper cannot be
-// started, the ones started are stopped and joined and the constructor
-// throws ScanError; when a scan throws on any thread (std::bad_alloc, say),
-// the helpers stop and Next throws that exception on the caller's thread.
+// A failure ends the scan rather than the process, as HelperThreads has
+// every pool fail: when a helper cannot be started, the ones started are
+// stopped and joined and the constructor throws ThreadStartError; when a scan
+// throws on any thread (std::bad_alloc, say), the helpers stop and Next
+// throws that exception on the caller's thread.
 class ScanPool {
 public:
     ScanPool(const std::vector<FrameSource>& sources, const std::function<FrameScan()>& makeScan, unsigned helpers,
              std::stop_token stop, const ThreadStarter& start = StartThread);
-    ~ScanPool() { m_cancel.request_stop(); }
 
     ScanPool(const ScanPool&) = delete;
     ScanPool& operator=(const ScanPool&) = delete;
@@ -55,8 +37,7 @@ public:
     std::optional<ScanRow> Next();
 
 private:
-    void Work(FrameScan scan);
-    void Fail(std::exception_ptr error);
+    void Work(const FrameScan& scan);
     bool CanTake() const { return m_taken < m_sources.size() && m_taken < m_handed + m_window; }
     // Scans frame `index` outside the lock and stores its row; true when it
     // is the row the caller needs next.
@@ -65,8 +46,6 @@ private:
     const std::vector<FrameSource>& m_sources;
     const std::size_t m_window;
     FrameScan m_callerScan;
-    std::stop_source m_cancel;
-    std::stop_callback<ForwardStop> m_forward;
     std::mutex m_mutex;
     std::condition_variable_any m_rowReady;
     std::condition_variable_any m_slotFree;
@@ -74,7 +53,6 @@ private:
     std::size_t m_taken = 0;   // frames taken for scanning
     std::size_t m_handed = 0;  // rows handed to the caller
     bool m_callerWaits = false;
-    std::exception_ptr m_error;  // the first exception a helper's scan threw
     // Last, so the threads start once the rest is ready and are joined first.
-    std::vector<std::jthread> m_helpers;
+    HelperThreads m_helpers;
 };

@@ -32,7 +32,9 @@ struct ReportOutcome {
 // those of a scan), handing every row to `observer` as well (progress, JUnit;
 // on the calling thread, in source order), draws the worst frames, and
 // writes the page to `request.htmlPath` through OutputFile, whole or not at
-// all. Unreadable frames are listed, never fatal. Memory does not grow with
-// the number of frames beyond a bounded number of pictures and names.
+// all. Unreadable frames are listed, never fatal; what the scan throws (a
+// worker's std::bad_alloc, say) is thrown here, and no page is written.
+// Memory does not grow with the number of frames beyond a bounded number of
+// pictures and names.
 ReportOutcome WriteReport(const ReportRequest& request, const PictureEncoder& encoder, ScanSink& observer,
                           std::stop_token stop = {});

@@ -29,6 +29,8 @@ struct RulesScore {
 // result CountCog gives on the whole frame, at a fraction of the work.
 class AgreementProbe {
 public:
+    // A worker's exception, here or in Measure, is thrown to the caller as
+    // ForEachChunk throws it.
     // A stop request while the frames are cut down leaves the probe without
     // pixels: it is then quick to finish and judges nothing.
     AgreementProbe(const std::vector<FrameData>& frames, const std::vector<Circle>& stored, const ColourBox& envelope,

@@ -245,18 +245,13 @@ FitReport FitRules(const std::vector<FrameSource>& sources, const FitOptions& op
         return Failed(FitFailure::Stopped, "the fit was stopped");
 
     const std::size_t readAgainFrom = total + SearchUnits;
-    FileAgreement rest;
-    try {
-        rest = MeasureOutsideSample(
-            sources, gathered, best.rules, options, workers,
-            [&](std::size_t done) {
-                if (progress)
-                    progress(readAgainFrom + done, grandTotal);
-            },
-            stop);
-    } catch (const std::exception& error) {
-        return Failed(FitFailure::Unreadable, std::string("the scan of the frames failed: ") + error.what());
-    }
+    const FileAgreement rest = MeasureOutsideSample(
+        sources, gathered, best.rules, options, workers,
+        [&](std::size_t done) {
+            if (progress)
+                progress(readAgainFrom + done, grandTotal);
+        },
+        stop);
     if (rest.done < gathered.count - gathered.sample.size())
         return Failed(FitFailure::Stopped, "the fit was stopped");
     if (rest.unreadable > 0)

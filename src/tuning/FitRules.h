@@ -62,6 +62,8 @@ struct FitReport {
 // `progress(done, total)` is called on the calling thread through every
 // stage, from 0 to total, never going back. A stop request ends the fit
 // within a few tens of milliseconds in any stage. Every frame must be readable; none
-// is skipped.
+// is skipped. A report tells why the input gave no rules; a worker's failure
+// is thrown instead, as every pool of the core throws it (HelperThreads):
+// std::bad_alloc from any thread, or ThreadStartError, once all have ended.
 FitReport FitRules(const std::vector<FrameSource>& sources, const FitOptions& options,
                    std::function<void(std::size_t done, std::size_t total)> progress = {}, std::stop_token stop = {});

@@ -41,6 +41,8 @@ struct LearningFrames {
 
 // Reads every source once, on `workers` threads, and gathers the above.
 // `progress` is called on the calling thread with the frames read so far.
+// A worker's exception is thrown here once every worker has ended, as
+// ForEachChunk throws it.
 LearningFrames GatherLearningFrames(const std::vector<FrameSource>& sources, int holdOutEvery, std::size_t sampleFrames,
                                     double tolerance, unsigned workers,
                                     const std::function<void(std::size_t done)>& progress, std::stop_token stop);

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <thread>
-#include <vector>
+#include <utility>
 
 namespace {
 
@@ -21,21 +20,15 @@ std::size_t ChunkSize(std::size_t count, unsigned workers)
 
 }  // namespace
 
-unsigned WorkerCount(unsigned threads, std::size_t count)
-{
-    const unsigned wanted = threads != 0 ? threads : std::max(1U, std::thread::hardware_concurrency());
-    return static_cast<unsigned>(std::max<std::size_t>(1, std::min<std::size_t>(wanted, count)));
-}
-
 std::size_t ForEachChunk(std::size_t count, unsigned workers, std::stop_token stop,
                          const std::function<void(std::size_t first, std::size_t end, unsigned worker)>& work,
-                         const std::function<void(std::size_t done)>& progress)
+                         const std::function<void(std::size_t done)>& progress, const ThreadStarter& start)
 {
     const std::size_t chunk = ChunkSize(count, workers);
     std::atomic<std::size_t> next{0};
     std::atomic<std::size_t> done{0};
-    const auto runWorker = [&](unsigned worker) {
-        while (!stop.stop_requested()) {
+    const auto runWorker = [&](unsigned worker, const std::stop_token& stopped) {
+        while (!stopped.stop_requested()) {
             const std::size_t first = next.fetch_add(chunk);
             if (first >= count)
                 return;
@@ -46,10 +39,11 @@ std::size_t ForEachChunk(std::size_t count, unsigned workers, std::stop_token st
                 progress(doneNow);
         }
     };
-    std::vector<std::jthread> helpers;
+    // After what its helpers use, so they are joined before it goes.
+    HelperThreads helpers("worker", std::move(stop), start);
     for (unsigned worker = 1; worker < workers; ++worker)
-        helpers.emplace_back(runWorker, worker);
-    runWorker(0);
-    helpers.clear();  // joins them
+        helpers.Start([&runWorker, worker, stopped = helpers.Stopped()] { runWorker(worker, stopped); });
+    helpers.Run([&runWorker, &helpers] { runWorker(0, helpers.Stopped()); });
+    helpers.Join();
     return done.load();
 }

@@ -4,9 +4,7 @@
 #include <functional>
 #include <stop_token>
 
-// The workers to use for `count` items when `threads` were asked for (0: one
-// per core): at least 1, and never more than there are items.
-unsigned WorkerCount(unsigned threads, std::size_t count);
+#include "HelperThreads.h"
 
 // Shares the items 0..count-1 out in consecutive chunks over `workers`
 // threads, the calling thread being worker 0, and calls
@@ -14,7 +12,11 @@ unsigned WorkerCount(unsigned threads, std::size_t count);
 // never overlap, so per-worker state needs no lock. After each of its own
 // chunks worker 0 calls progress(items done so far) on the calling thread.
 // A stop request leaves the chunks not yet started undone. Returns the items
-// done.
+// done. Fails as every pool does (HelperThreads): the first exception of
+// `work` or `progress` on any thread leaves the chunks not yet started
+// undone and is thrown here once every helper has ended; a helper that
+// `start` cannot start is thrown as ThreadStartError.
 std::size_t ForEachChunk(std::size_t count, unsigned workers, std::stop_token stop,
                          const std::function<void(std::size_t first, std::size_t end, unsigned worker)>& work,
-                         const std::function<void(std::size_t done)>& progress = {});
+                         const std::function<void(std::size_t done)>& progress = {},
+                         const ThreadStarter& start = StartThread);

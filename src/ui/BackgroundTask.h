@@ -11,7 +11,7 @@
 #include <QObject>
 #include <QString>
 
-#include "ScanPool.h"
+#include "ThreadStarter.h"
 
 // Runs one piece of work at a time on a thread of its own and hands its
 // results back to the window's thread through the event queue. Starting

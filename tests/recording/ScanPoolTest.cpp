@@ -54,7 +54,7 @@ TEST(ScanPool, AThreadThatCannotStartStopsTheOthersAndIsReported)
     try {
         ScanPool pool(sources, NamingScan, 4, {}, failingThird);
         FAIL() << "the pool started without its third thread";
-    } catch (const ScanError& error) {
+    } catch (const ThreadStartError& error) {
         EXPECT_NE(std::string(error.what()).find("cannot start a scan thread"), std::string::npos) << error.what();
     }
     EXPECT_EQ(started, 3);

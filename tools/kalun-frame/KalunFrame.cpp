@@ -11,6 +11,7 @@
 #include "CommandLineMessage.h"
 #include "ConvertCommand.h"
 #include "EvidenceCommand.h"
+#include "FailureReason.h"
 #include "ImportCommand.h"
 #include "InfoCommand.h"
 #include "KalunVersion.h"
@@ -68,8 +69,11 @@ int RunCommandLine(int argc, char** argv)
         return error.ExitCode();
     } catch (const FailuresReported&) {
         return ExitFailure;
-    } catch (const std::exception& error) {
-        ReportError(error.what());
+    } catch (...) {
+        // Anything else that ended a command, a worker's failure among them
+        // ("out of memory"), in the words the window uses for it. Outputs
+        // not yet put in place were discarded as the command unwound.
+        ReportError(FailureReason(std::current_exception()));
         return ExitFailure;
     }
     return ExitSuccess;
