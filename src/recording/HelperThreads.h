@@ -44,8 +44,6 @@ public:
     void Start(std::function<void()> work);
     // Runs `work` on this thread; what it throws is kept as a helper's is.
     void Run(const std::function<void()>& work) noexcept;
-    // Keeps `error` if it is the first, and asks every worker to stop.
-    void Fail(std::exception_ptr error) noexcept;
     // Set by the caller's stop request, by a failure, and by the group's end.
     std::stop_token Stopped() const { return m_stop.get_token(); }
     // Throws the first failure, if there was one.
@@ -59,6 +57,8 @@ private:
         std::stop_source* target;
         void operator()() const { target->request_stop(); }
     };
+    // Keeps `error` if it is the first, and asks every worker to stop.
+    void Fail(std::exception_ptr error) noexcept;
     void StopAndJoin();
 
     std::string m_kind;

@@ -5,6 +5,9 @@
 // as a real one would: while an instance lives, the next allocation made by
 // a thread other than the one that made the instance throws std::bad_alloc,
 // once. The arming thread (the window's, or a test's) is never hit.
+// ThreadSanitizer's runtime defines operator new itself, so an executable
+// that links this file cannot be built with -fsanitize=thread; under
+// AddressSanitizer this file's forms take the place of its own.
 class WorkerAllocationFailure {
 public:
     WorkerAllocationFailure();
