@@ -13,8 +13,8 @@ struct NameEvents {
 // What one wait on a folder brought.
 struct FolderEvents {
     std::map<std::string, NameEvents> names;  // the names written to, put in place or removed
-    bool overflow = false;    // the system dropped events: every name needs a fresh look
-    bool folderGone = false;  // the folder itself was removed or moved away
+    bool overflow = false;                    // the system dropped events: every name needs a fresh look
+    bool folderGone = false;                  // the folder itself was removed or moved away
 };
 
 // The system's word (inotify) on writes in one folder, and a wake-up that

@@ -29,7 +29,11 @@ private:
 class Follower {
 public:
     Follower(const std::string& folder, const FollowOptions& options, FollowSink& sink, std::stop_token stop)
-        : m_folder(folder), m_scan(options.scan), m_sink(sink), m_stop(std::move(stop)), m_watch(folder),
+        : m_folder(folder),
+          m_scan(options.scan),
+          m_sink(sink),
+          m_stop(std::move(stop)),
+          m_watch(folder),
           m_arrivals(options.settle)
     {
         m_scan.threads = 1;
@@ -142,8 +146,7 @@ std::optional<std::chrono::milliseconds> Follower::TimeToNextSettle() const
 
 }  // namespace
 
-FollowEnd FollowFrames(const std::string& folder, const FollowOptions& options, FollowSink& sink,
-                       std::stop_token stop)
+FollowEnd FollowFrames(const std::string& folder, const FollowOptions& options, FollowSink& sink, std::stop_token stop)
 {
     return Follower(folder, options, sink, std::move(stop)).Run();
 }

@@ -47,5 +47,4 @@ struct FollowEnd {
 // bounded by the frames being written at the time; no frame is kept.
 // An exception of the sink ends following and is thrown here.
 // `options.scan.rules` must be valid (RulesProblem gives "").
-FollowEnd FollowFrames(const std::string& folder, const FollowOptions& options, FollowSink& sink,
-                       std::stop_token stop);
+FollowEnd FollowFrames(const std::string& folder, const FollowOptions& options, FollowSink& sink, std::stop_token stop);

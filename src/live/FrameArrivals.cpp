@@ -33,8 +33,8 @@ void FrameArrivals::LookAtJudged(Arrival& arrival, const FileStamp& stamp, Clock
     // A late event of writes the judged version already held.
     if (stamp == arrival.stamp)
         return;
-    const bool appendedPastFrame = !putInPlace && stamp.SameFile(arrival.stamp) &&
-                                   arrival.stamp.size >= FrameBytes && stamp.size > arrival.stamp.size;
+    const bool appendedPastFrame = !putInPlace && stamp.SameFile(arrival.stamp) && arrival.stamp.size >= FrameBytes &&
+                                   stamp.size > arrival.stamp.size;
     if (appendedPastFrame) {
         arrival.stamp = stamp;
         return;

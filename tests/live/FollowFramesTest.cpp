@@ -153,7 +153,8 @@ const WriterCase WriterCases[] = {
     {"NumbersThatSkip",
      [](FollowedFolder& folder) {
          for (const int n : {3, 40, 7000})
-             WriteInPieces(folder.Path("kalun" + std::to_string(n) + ".bin"), FrameMarked(static_cast<std::uint8_t>(n % 256)), 3, 2ms);
+             WriteInPieces(folder.Path("kalun" + std::to_string(n) + ".bin"),
+                           FrameMarked(static_cast<std::uint8_t>(n % 256)), 3, 2ms);
      },
      {"kalun3.bin X3 whole", "kalun40.bin X40 whole", "kalun7000.bin X88 whole"}},
     {"ReplacedByRenameAndRewrittenInPlace",
@@ -231,15 +232,16 @@ TEST(FollowFrames, FramesAlreadyThereComeFirstByNumber)
 {
     FollowedFolder folder([](const std::filesystem::path& dir) {
         for (const int n : {10, 2, 1})
-            WriteInPieces(dir / ("kalun" + std::to_string(n) + ".bin"), FrameMarked(static_cast<std::uint8_t>(n)), 1, 0ms);
+            WriteInPieces(dir / ("kalun" + std::to_string(n) + ".bin"), FrameMarked(static_cast<std::uint8_t>(n)), 1,
+                          0ms);
         WriteInPieces(dir / "kalun3.bin", FrameMarked(3), 1, 0ms, 100);
     });
     ASSERT_TRUE(folder.WaitForRows(4));
     WriteInPieces(folder.Path("kalun4.bin"), FrameMarked(4), 2, 2ms);
     EXPECT_TRUE(folder.WaitForRows(5));
-    EXPECT_EQ(folder.Stop(), (std::vector<std::string>{"kalun1.bin X1 whole", "kalun2.bin X2 whole",
-                                                        "kalun10.bin X10 whole", "kalun3.bin X0 short file (100 bytes)",
-                                                        "kalun4.bin X4 whole"}));
+    EXPECT_EQ(folder.Stop(),
+              (std::vector<std::string>{"kalun1.bin X1 whole", "kalun2.bin X2 whole", "kalun10.bin X10 whole",
+                                        "kalun3.bin X0 short file (100 bytes)", "kalun4.bin X4 whole"}));
 }
 
 // A stop request ends an idle follower at once, however long it has slept;
@@ -256,7 +258,8 @@ TEST(FollowFrames, StopWakesTheFollowerAtOnce)
         FollowOptions options;
         options.settle = 1h;
         std::stop_source stop;
-        auto followed = std::async(std::launch::async, [&] { return FollowFrames(dir.Path().string(), options, sink, stop.get_token()); });
+        auto followed = std::async(std::launch::async,
+                                   [&] { return FollowFrames(dir.Path().string(), options, sink, stop.get_token()); });
         std::this_thread::sleep_for(100ms);
         stop.request_stop();
         ASSERT_EQ(followed.wait_for(RowWait), std::future_status::ready);
@@ -274,11 +277,13 @@ TEST(FollowFrames, AMissingOrVanishingFolderEndsWithItsReason)
     EXPECT_EQ(missing.error, "cannot follow " + (dir.Path() / "none").string() + ": No such file or directory");
 
     std::filesystem::create_directory(dir.Path() / "gone");
-    auto followed = std::async(std::launch::async, [&] { return FollowFrames((dir.Path() / "gone").string(), {}, sink, {}); });
+    auto followed =
+        std::async(std::launch::async, [&] { return FollowFrames((dir.Path() / "gone").string(), {}, sink, {}); });
     std::this_thread::sleep_for(100ms);
     std::filesystem::remove(dir.Path() / "gone");
     ASSERT_EQ(followed.wait_for(RowWait), std::future_status::ready);
-    EXPECT_EQ(followed.get().error, (dir.Path() / "gone").string() + " was removed or moved away while it was followed");
+    EXPECT_EQ(followed.get().error,
+              (dir.Path() / "gone").string() + " was removed or moved away while it was followed");
 }
 
 // The sink's exception ends following and reaches the caller.

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <iostream>
 #include <limits>
-#include <system_error>
 #include <memory>
+#include <system_error>
 #include <vector>
 
 #include "FrameBatch.h"
@@ -35,8 +35,8 @@ struct ScanCommandOptions {
     std::optional<std::string> rules;
     std::optional<std::string> junit;
     bool follow = false;
-    std::optional<int> count;               // with --follow
-    std::optional<double> forSeconds;       // with --follow
+    std::optional<int> count;          // with --follow
+    std::optional<double> forSeconds;  // with --follow
 };
 
 // Seconds --for takes: at most about eleven days, which a wait in
@@ -247,15 +247,12 @@ void AddScanCommand(CLI::App& app)
                       "follow one folder as frames are written: a row per new frame, until Ctrl+C");
     AddWholeNumberOption(*command, "--count", options->count, 1, std::numeric_limits<int>::max(),
                          "with --follow: end after N frames");
-    command->add_option_function<std::string>(
-               "--for",
-               [options](const std::string& text) {
-                   const std::optional<double> seconds = ParseSeconds(text);
-                   if (!seconds)
-                       throw WrongValue("--for", text, "seconds above 0, at most " + FixedText(MaxFollowSeconds, 0));
-                   options->forSeconds = seconds;
-                   },
-               "with --follow: end after SECONDS")
+    const auto readSeconds = [options](const std::string& text) {
+        options->forSeconds = ParseSeconds(text);
+        if (!options->forSeconds)
+            throw WrongValue("--for", text, "seconds above 0, at most " + FixedText(MaxFollowSeconds, 0));
+    };
+    command->add_option_function<std::string>("--for", readSeconds, "with --follow: end after SECONDS")
         ->type_name("SECONDS");
     command->callback([options] { RunScan(*options); });
 }
