@@ -43,7 +43,10 @@ struct FollowEnd {
 // removed frames and gaps in the numbers are simply not judged. Other names,
 // and frame names that are not regular files, are left alone.
 // A stop request, from any thread, wakes the follower at once and it returns
-// after the row in hand: the caller's stop never waits for it. Memory stays
+// after the row in hand: the caller's stop never waits for it. So a window
+// runs it as a background task's work with the task's stop token, its sink
+// posting rows to the window's thread, and stopping is one request_stop.
+// Memory stays
 // bounded by the frames being written at the time; no frame is kept.
 // An exception of the sink ends following and is thrown here.
 // `options.scan.rules` must be valid (RulesProblem gives "").

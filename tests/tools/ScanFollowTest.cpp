@@ -4,6 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -34,6 +38,33 @@ ToolRun RunAndSignal(const std::string& signal, const std::string& seconds, cons
     std::vector<std::string> words{timeout, "--preserve-status", "-s", signal, seconds, KALUN_FRAME_EXE};
     words.insert(words.end(), arguments.begin(), arguments.end());
     return RunProgram(words, workDir);
+}
+
+// What kalun-frame with `arguments` shows on a terminal of its own (a
+// pseudo-terminal for standard input, output and error), as a person sees it.
+std::string RunOnTerminal(std::vector<std::string> arguments, const std::filesystem::path& workDir)
+{
+    std::vector<std::string> words{KALUN_FRAME_EXE};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    int terminal = -1;
+    const pid_t pid = ::forkpty(&terminal, nullptr, nullptr, nullptr);
+    if (pid == 0) {
+        if (::chdir(workDir.c_str()) == 0)
+            ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    std::string screen;
+    char buffer[4096];
+    for (ssize_t got; pid > 0 && (got = ::read(terminal, buffer, sizeof buffer)) > 0;)
+        screen.append(buffer, static_cast<std::size_t>(got));
+    if (terminal >= 0)
+        ::close(terminal);
+    ::waitpid(pid, nullptr, 0);
+    return screen;
 }
 
 // The rows of a run's CSV without the header, file by file.
@@ -123,6 +154,24 @@ TEST(ScanFollow, InterruptedCameraLeavesOnlyWholeFrames)
     }
     EXPECT_GT(frames, 0);
     EXPECT_EQ(run.out, "wrote " + std::to_string(frames) + " frames to cam (seed 1)\n");
+}
+
+// On a terminal the summary so far is the last line, redrawn in place after
+// each row, and erased for the final summary.
+TEST(ScanFollow, OnATerminalTheSummarySoFarIsRedrawnUnderTheRows)
+{
+    const TempDir dir;
+    ASSERT_EQ(RunKalunFrame({"synth", "cam", "--count", "3"}, dir.Path()).exitCode, 0);
+    const std::string screen = RunOnTerminal({"scan", "cam", "--follow", "--count", "3"}, dir.Path());
+    const std::string erase = "\r\x1b[K";
+    EXPECT_NE(screen.find("agree\r\nfollowing: 1 frame, agreement 100.0%, 0 unreadable (Ctrl+C ends)" + erase +
+                          "cam/kalun002.bin"),
+              std::string::npos)
+        << screen;
+    EXPECT_NE(screen.find("following: 3 frames, agreement 100.0%, 0 unreadable (Ctrl+C ends)" + erase +
+                          "frames 3: 3 read, 0 unreadable"),
+              std::string::npos)
+        << screen;
 }
 
 TEST(ScanFollow, OptionsThatCannotWorkAreRefusedBeforeAnyOutput)
