@@ -23,8 +23,9 @@ namespace {
 using namespace std::chrono_literals;
 using testframes::TempDir;
 
-// Short enough for fast tests, far longer than the writers' pauses.
-constexpr auto TestSettle = 250ms;
+// Short enough for fast tests, far longer than the writers' pauses even on a
+// loaded machine.
+constexpr auto TestSettle = 400ms;
 constexpr auto RowWait = 10s;
 
 // A frame told apart from others by its stored circle's X.
@@ -82,10 +83,11 @@ public:
     // Waits until `count` rows have come; false when they did not in time.
     bool WaitForRows(std::size_t count) { return m_sink.WaitFor(count); }
 
-    // Stops following, after a pause in which a row judged twice would come.
+    // Stops following, after a pause in which a row judged twice, or a short
+    // frame judged too early, would come.
     std::vector<std::string> Stop()
     {
-        std::this_thread::sleep_for(TestSettle * 2);
+        std::this_thread::sleep_for(TestSettle + 150ms);
         m_thread.request_stop();
         m_thread.join();
         return m_sink.Rows();

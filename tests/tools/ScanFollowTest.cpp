@@ -120,7 +120,7 @@ TEST_P(ScanFollowEnding, LeavesTheSummaryAndCompleteReportFiles)
     ASSERT_EQ(RunKalunFrame({"synth", "cam", "--count", "5"}, dir.Path()).exitCode, 0);
     std::vector<std::string> arguments{"scan", "cam", "--follow", "--json", "--csv", "rows.csv", "--junit", "rows.xml"};
     arguments.insert(arguments.end(), ending.limit.begin(), ending.limit.end());
-    const ToolRun run = *ending.signal != '\0' ? RunAndSignal(ending.signal, "1.5", arguments, dir.Path())
+    const ToolRun run = *ending.signal != '\0' ? RunAndSignal(ending.signal, "2", arguments, dir.Path())
                                                : RunKalunFrame(arguments, dir.Path());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::vector<std::string> lines = Lines(run.out);
@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(Endings, ScanFollowEnding,
 TEST(ScanFollow, InterruptedCameraLeavesOnlyWholeFrames)
 {
     const TempDir dir;
-    const ToolRun run = RunAndSignal("INT", "0.7", {"synth", "cam", "--live", "100"}, dir.Path());
+    const ToolRun run = RunAndSignal("INT", "1.5", {"synth", "cam", "--live", "100"}, dir.Path());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     int frames = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path() / "cam")) {

@@ -169,12 +169,13 @@ void RunFollow(const ScanCommandOptions& options, const ScanOptions& scanOptions
                const std::vector<FrameSource>& sources)
 {
     const std::string& folder = options.inputs[0];
-    ReportPrinter printer(options, sources, FollowedFileWidth(folder, sources));
-    FollowLimits limits;
-    limits.count = options.count;
+    std::optional<std::chrono::milliseconds> limit;
     if (options.forSeconds)
-        limits.time = std::chrono::ceil<std::chrono::milliseconds>(std::chrono::duration<double>(*options.forSeconds));
-    const FollowEnd end = FollowScan(folder, scanOptions, limits, printer);
+        limit = std::chrono::ceil<std::chrono::milliseconds>(std::chrono::duration<double>(*options.forSeconds));
+    // Taken over before the report files are opened: Ctrl+C always finds them to finish.
+    SignalStop stop(limit);
+    ReportPrinter printer(options, sources, FollowedFileWidth(folder, sources));
+    const FollowEnd end = FollowScan(folder, scanOptions, options.count, printer, stop);
     printer.Finish(end.summary);
     if (!end.error.empty())
         throw ToolError(end.error);

@@ -7,7 +7,6 @@
 #include <iostream>
 
 #include "ScanReport.h"
-#include "SignalStop.h"
 #include "TerminalText.h"
 #include "ToolError.h"
 
@@ -76,11 +75,10 @@ private:
 
 }  // namespace
 
-FollowEnd FollowScan(const std::string& folder, const ScanOptions& options, const FollowLimits& limits,
-                     ScanSink& report)
+FollowEnd FollowScan(const std::string& folder, const ScanOptions& options, std::optional<int> count, ScanSink& report,
+                     SignalStop& stop)
 {
-    SignalStop stop(limits.time);
-    FollowPrinter printer(report, stop, limits.count);
+    FollowPrinter printer(report, stop, count);
     FollowOptions follow;
     follow.scan = options;
     const FollowEnd end = FollowFrames(folder, follow, printer, stop.Token());
