@@ -185,7 +185,6 @@ TEST(ScanFollow, OptionsThatCannotWorkAreRefusedBeforeAnyOutput)
         {{"scan", "cam", "--count", "3"}, "--count and --for end --follow; give --follow or leave them out"},
         {{"scan", "cam", "--for", "2"}, "--count and --for end --follow; give --follow or leave them out"},
         {{"scan", "cam", "cam", "--follow"}, "--follow follows one folder; give one DIR"},
-        {{"scan", "cam/kalun001.bin", "--follow"}, "--follow follows one folder; give one DIR"},
         {{"scan", "cam", "--follow", "--for", "-1"}, "--for -1: expected seconds above 0, at most 1000000"},
         {{"synth", "cam", "--live", "0"}, "--live 0: expected a whole number from 1 to 1000"},
     };
@@ -194,6 +193,14 @@ TEST(ScanFollow, OptionsThatCannotWorkAreRefusedBeforeAnyOutput)
         EXPECT_EQ(run.exitCode, 2) << message;
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, "kalun-frame: " + message + "\n");
+    }
+    for (const std::string folder : {"cam/kalun001.bin", "none"}) {
+        const ToolRun run = RunKalunFrame({"scan", folder, "--follow", "--csv", "rows.csv"}, dir.Path());
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "kalun-frame: cannot follow " + folder + ": " +
+                               (folder == "none" ? "No such file or directory" : "not a folder") + "\n");
+        EXPECT_FALSE(std::filesystem::exists(dir.Path() / "rows.csv"));
     }
 }
 

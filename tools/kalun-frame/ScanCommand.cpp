@@ -4,11 +4,9 @@
 
 #include <charconv>
 #include <chrono>
-#include <filesystem>
 #include <iostream>
 #include <limits>
 #include <memory>
-#include <system_error>
 #include <vector>
 
 #include "FrameBatch.h"
@@ -137,9 +135,10 @@ void CheckOptions(const ScanCommandOptions& options)
         throw WrongValue("--fail-over", *options.failOver, "a rate from 0 to 1 or a percentage such as 95%");
     if (!options.follow && (options.count || options.forSeconds))
         throw ToolError("--count and --for end --follow; give --follow or leave them out", ExitBadArguments);
-    std::error_code error;
-    if (options.follow && (options.inputs.size() != 1 || !std::filesystem::is_directory(options.inputs[0], error)))
+    if (options.follow && options.inputs.size() != 1)
         throw ToolError("--follow follows one folder; give one DIR", ExitBadArguments);
+    if (options.follow)
+        RefuseUnfollowable(options.inputs[0]);
 }
 
 // Unreadable frames fail the run (exit 1) after the whole report; below the

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
+#include <system_error>
 
 #include "ScanReport.h"
 #include "TerminalText.h"
@@ -84,6 +85,17 @@ FollowEnd FollowScan(const std::string& folder, const ScanOptions& options, std:
     const FollowEnd end = FollowFrames(folder, follow, printer, stop.Token());
     printer.End();
     return end;
+}
+
+void RefuseUnfollowable(const std::string& folder)
+{
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(folder, error);
+    if (std::filesystem::is_directory(status))
+        return;
+    // The system's reason when there is nothing there, or none can be seen.
+    const std::string why = error ? error.message() : "not a folder";
+    throw ToolError("cannot follow " + folder + ": " + why);
 }
 
 std::size_t FollowedFileWidth(const std::string& folder, const std::vector<FrameSource>& sources)

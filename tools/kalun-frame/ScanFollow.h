@@ -18,6 +18,9 @@
 FollowEnd FollowScan(const std::string& folder, const ScanOptions& options, std::optional<int> count, ScanSink& report,
                      SignalStop& stop);
 
+// Throws ToolError "cannot follow <folder>: <why>" unless `folder` is a folder.
+void RefuseUnfollowable(const std::string& folder);
+
 // The file column's width for a followed folder: wide enough for the frames
 // to come as well as for `sources`, the frames already there.
 std::size_t FollowedFileWidth(const std::string& folder, const std::vector<FrameSource>& sources);
