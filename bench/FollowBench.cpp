@@ -130,6 +130,63 @@ void BM_FollowLatency(benchmark::State& state)
 }
 BENCHMARK(BM_FollowLatency)->Arg(300)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// Counts rows, keeping nothing.
+class RowCount : public FollowSink {
+public:
+    void Row(const ScanRow&, const ScanSummary&) override
+    {
+        const std::lock_guard lock(m_mutex);
+        ++m_rows;
+        m_arrived.notify_all();
+    }
+
+    int WaitFor(int rows)
+    {
+        std::unique_lock lock(m_mutex);
+        m_arrived.wait_for(lock, 10s, [&] { return m_rows >= rows; });
+        return m_rows;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_arrived;
+    int m_rows = 0;
+};
+
+// A long session made short: frames written in pieces as fast as they go, the
+// oldest removed as a recorder that keeps the last 200 would, so the follower
+// sees ten minutes' worth of a camera's frames in seconds. The process's
+// memory after the first 1,000 frames and at the end. Argument: frames written.
+void BM_FollowMemory(benchmark::State& state)
+{
+    const int frames = static_cast<int>(state.range(0));
+    constexpr int Kept = 200;
+    long residentAt1000 = 0;
+    long residentAtEnd = 0;
+    int rows = 0;
+    for (auto _ : state) {
+        const testframes::TempDir folder;
+        RowCount count;
+        std::jthread follower([&](std::stop_token stop) { FollowFrames(folder.Path().string(), {}, count, stop); });
+        std::this_thread::sleep_for(200ms);
+        for (int number = 1; number <= frames; ++number) {
+            const FrameData frame = MakeScene(1, number).frame;
+            if (!WriteAsCaptured((folder.Path() / SynthFileName(number)).string(), frame, CapturePieces, 0ns).ok)
+                break;
+            if (number > Kept)
+                std::filesystem::remove(folder.Path() / SynthFileName(number - Kept));
+            if (number == 1000)
+                residentAt1000 = ResidentKiB();
+        }
+        rows = count.WaitFor(frames);
+        residentAtEnd = ResidentKiB();
+    }
+    state.counters["rows"] = rows;
+    state.counters["RssGrowthAfter1000KiB"] = static_cast<double>(residentAtEnd - residentAt1000);
+    state.SetItemsProcessed(frames);
+}
+BENCHMARK(BM_FollowMemory)->Arg(20000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 // Argument: ms of following an empty folder, the calling thread asleep.
 void BM_FollowIdle(benchmark::State& state)
 {
