@@ -36,18 +36,19 @@ struct FollowEnd {
 // Judges the kalun<N>.bin frames of `folder` as they are written, each as
 // ScanFrames does, until `stop` is requested; blocks the calling thread the
 // whole time, asleep while nothing is written. The frames already there come
-// first, by frame number, as a scan of the folder gives them; then each new
-// frame once it is whole (FrameArrivals says when): complete, or stopped
-// growing for `options.settle` and judged as a short file. Each version of a
-// frame is judged once, never half-written; a frame replaced is judged again,
-// removed frames and gaps in the numbers are simply not judged. Other names,
-// and frame names that are not regular files, are left alone.
+// first, by frame number, as a scan of the folder gives them (a short one
+// once it has been quiet for the settle time); then each new frame once it
+// is whole (FrameArrivals says when): complete, or stopped growing for
+// `options.settle` and judged as a short file. Each version of a frame is
+// judged once, never half-written; a frame replaced is judged again, removed
+// frames and gaps in the numbers are simply not judged. Other names, and
+// frame names that are not regular files, are left alone.
 // A stop request, from any thread, wakes the follower at once and it returns
 // after the row in hand: the caller's stop never waits for it. So a window
 // runs it as a background task's work with the task's stop token, its sink
 // posting rows to the window's thread, and stopping is one request_stop.
-// Memory stays
-// bounded by the frames being written at the time; no frame is kept.
+// Memory stays bounded by the frames being written at the time; no frame's
+// bytes are kept.
 // An exception of the sink ends following and is thrown here.
 // `options.scan.rules` must be valid (RulesProblem gives "").
 FollowEnd FollowFrames(const std::string& folder, const FollowOptions& options, FollowSink& sink, std::stop_token stop);

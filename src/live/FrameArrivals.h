@@ -48,7 +48,7 @@ public:
     };
     // The frames whole by `now` and not yet judged, by frame number.
     std::vector<Whole> WholeBy(Clock::time_point now) const;
-    // `name` was judged as `stamp`, the version WholeBy gave.
+    // `name` was judged, in the version WholeBy gave.
     void Judged(const std::string& name, Clock::time_point now);
     // When the next frame that stopped growing counts as whole, if any is
     // being written.
