@@ -1,5 +1,5 @@
 // Following a folder while a camera writes into it (FollowFrames): how long
-// from a frame's last byte to its row handed on, at 30 frames a second, each
+// at most from a frame's last byte to its row handed on, at 30 frames a second, each
 // frame written in four pieces as synth --live writes it; how memory grows
 // over the session; and what a follower costs while nothing arrives.
 #include <benchmark/benchmark.h>
@@ -16,6 +16,7 @@
 #include "CaptureWrite.h"
 #include "FollowFrames.h"
 #include "FrameFolder.h"
+#include "LiveCamera.h"
 #include "SynthScene.h"
 #include "TestFrames.h"
 
@@ -23,9 +24,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
-
-constexpr int CameraRate = 30;
-constexpr int CapturePieces = 4;
 
 // The process's resident memory now, from /proc/self/status, in KiB.
 long ResidentKiB()
@@ -69,27 +67,6 @@ private:
     int m_rows = 0;
 };
 
-// Writes frames 1..`frames` into `folder` at the camera's rate; gives when
-// each one's last byte was written (its close returned), by frame number.
-std::vector<Clock::time_point> RunCamera(const std::filesystem::path& folder, int frames, long& residentAt100)
-{
-    const auto period = std::chrono::duration_cast<Clock::duration>(1s) / CameraRate;
-    const auto pause = period / (3 * (CapturePieces - 1));
-    std::vector<Clock::time_point> written(static_cast<std::size_t>(frames) + 1);
-    Clock::time_point next = Clock::now();
-    for (int number = 1; number <= frames; ++number) {
-        const FrameData frame = MakeScene(1, number).frame;
-        if (!WriteAsCaptured((folder / SynthFileName(number)).string(), frame, CapturePieces, pause).ok)
-            return {};
-        written[static_cast<std::size_t>(number)] = Clock::now();
-        if (number == 100)
-            residentAt100 = ResidentKiB();
-        next += period;
-        std::this_thread::sleep_until(next);
-    }
-    return written;
-}
-
 double Percentile(std::vector<double> values, double share)
 {
     std::sort(values.begin(), values.end());
@@ -110,7 +87,10 @@ void BM_FollowLatency(benchmark::State& state)
         RowTimes times(frames);
         std::jthread follower([&](std::stop_token stop) { FollowFrames(folder.Path().string(), {}, times, stop); });
         std::this_thread::sleep_for(200ms);  // the watch in place, as before a session
-        const std::vector<Clock::time_point> written = RunCamera(folder.Path(), frames, residentAt100);
+        const std::vector<Clock::time_point> written = benchframes::RunCamera(folder.Path(), frames, [&](int number) {
+            if (number == 100)
+                residentAt100 = ResidentKiB();
+        });
         rows = times.WaitFor(frames);
         residentAtEnd = ResidentKiB();
         follower.request_stop();
@@ -171,7 +151,9 @@ void BM_FollowMemory(benchmark::State& state)
         std::this_thread::sleep_for(200ms);
         for (int number = 1; number <= frames; ++number) {
             const FrameData frame = MakeScene(1, number).frame;
-            if (!WriteAsCaptured((folder.Path() / SynthFileName(number)).string(), frame, CapturePieces, 0ns).ok)
+            if (!WriteAsCaptured((folder.Path() / SynthFileName(number)).string(), frame, benchframes::CapturePieces,
+                                 0ns)
+                     .ok)
                 break;
             if (number > Kept)
                 std::filesystem::remove(folder.Path() / SynthFileName(number - Kept));

@@ -1,5 +1,5 @@
 // kalun-frame scan --follow as a person runs it, a separate process whose
-// rows come through a pipe: how long from a frame's last byte to its row on
+// rows come through a pipe: how long at most from a frame's last byte to its row on
 // the command's standard output, at 30 frames a second, each frame written in
 // four pieces as synth --live writes it.
 #include <benchmark/benchmark.h>
@@ -17,9 +17,8 @@
 #include <thread>
 #include <vector>
 
-#include "CaptureWrite.h"
 #include "FrameName.h"
-#include "SynthScene.h"
+#include "LiveCamera.h"
 #include "TestFrames.h"
 
 extern char** environ;
@@ -28,9 +27,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
-
-constexpr int CameraRate = 30;
-constexpr int CapturePieces = 4;
 
 // `kalun-frame scan <folder> --follow --count <frames>` with its standard
 // output on a pipe; the pipe's reading end, or -1.
@@ -85,7 +81,6 @@ double Percentile(std::vector<double> values, double share)
 void BM_ScanFollowCommandLatency(benchmark::State& state)
 {
     const int frames = static_cast<int>(state.range(0));
-    const auto period = std::chrono::duration_cast<Clock::duration>(1s) / CameraRate;
     std::vector<double> latencyMs;
     for (auto _ : state) {
         const testframes::TempDir folder;
@@ -98,24 +93,15 @@ void BM_ScanFollowCommandLatency(benchmark::State& state)
         std::vector<Clock::time_point> came(static_cast<std::size_t>(frames) + 1);
         std::thread reader([&] { ReadRows(output, came); });
         std::this_thread::sleep_for(300ms);  // the command started and following
-        std::vector<Clock::time_point> written(came.size());
-        Clock::time_point next = Clock::now();
-        for (int number = 1; number <= frames; ++number) {
-            const std::string path = (folder.Path() / SynthFileName(number)).string();
-            if (!WriteAsCaptured(path, MakeScene(1, number).frame, CapturePieces, period / (3 * (CapturePieces - 1)))
-                     .ok) {
-                ::kill(pid, SIGTERM);  // its row never comes, which fails the run below
-                break;
-            }
-            written[static_cast<std::size_t>(number)] = Clock::now();
-            std::this_thread::sleep_until(next += period);
-        }
+        const std::vector<Clock::time_point> written = benchframes::RunCamera(folder.Path(), frames, [](int) {});
+        if (written.empty())
+            ::kill(pid, SIGTERM);  // the rows never come, which fails the run below
         reader.join();
         int status = 0;
         ::waitpid(pid, &status, 0);
         for (int number = 1; number <= frames; ++number) {
             const auto index = static_cast<std::size_t>(number);
-            if (came[index] == Clock::time_point{}) {
+            if (written.empty() || came[index] == Clock::time_point{}) {
                 state.SkipWithError("a frame's row never came");
                 return;
             }
