@@ -55,4 +55,17 @@ inline long PeakResidentKiB()
     return usage.ru_maxrss;
 }
 
+// User and system time of every thread of the process so far, in ms: on a
+// machine shared with other work the wall clock of a threaded run says little,
+// and this shows what the threads cost together.
+inline double ProcessCpuMs()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& time) {
+        return static_cast<double>(time.tv_sec) * 1e3 + static_cast<double>(time.tv_usec) / 1e3;
+    };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
 }  // namespace benchframes

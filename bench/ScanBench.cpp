@@ -6,8 +6,6 @@
 // printing. Threaded runs are timed by the wall clock.
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
 #include <stdexcept>
 #include <vector>
 
@@ -17,19 +15,6 @@
 #include "SynthFolder.h"
 
 namespace {
-
-// User and system time of every thread of the process so far, in ms: on a
-// machine shared with other work the wall clock of a threaded run says little,
-// and this shows what the threads cost together.
-double ProcessCpuMs()
-{
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    const auto ms = [](const timeval& time) {
-        return static_cast<double>(time.tv_sec) * 1e3 + static_cast<double>(time.tv_usec) / 1e3;
-    };
-    return ms(usage.ru_utime) + ms(usage.ru_stime);
-}
 
 class DiscardingSink : public ScanSink {
 public:
@@ -63,14 +48,14 @@ void BM_ScanSynthFrames(benchmark::State& state)
     ScanOptions options;
     options.threads = static_cast<unsigned>(state.range(0));
     const long peakBefore = benchframes::PeakResidentKiB();
-    const double cpuBefore = ProcessCpuMs();
+    const double cpuBefore = benchframes::ProcessCpuMs();
     for (auto _ : state) {
         const ScanSummary summary = ScanFrames(sources, options, sink);
         if (summary.errors != 0)
             throw std::runtime_error("synthetic frames could not be read");
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(sources.size()));
-    state.counters["ProcessCpuMs"] = (ProcessCpuMs() - cpuBefore) / static_cast<double>(state.iterations());
+    state.counters["ProcessCpuMs"] = (benchframes::ProcessCpuMs() - cpuBefore) / static_cast<double>(state.iterations());
     state.counters["PeakGrowthKiB"] = static_cast<double>(benchframes::PeakResidentKiB() - peakBefore);
 }
 BENCHMARK(BM_ScanSynthFrames)->ArgName("threads")->Arg(1)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -79,7 +64,7 @@ void BM_ReadSynthFrames(benchmark::State& state)
 {
     const std::vector<FrameSource>& sources = benchframes::SynthFolder::Get().Sources();
     FrameData frame{};
-    const double cpuBefore = ProcessCpuMs();
+    const double cpuBefore = benchframes::ProcessCpuMs();
     for (auto _ : state) {
         for (const FrameSource& source : sources) {
             if (!ReadFrame(source.path, frame).ok)
@@ -88,7 +73,7 @@ void BM_ReadSynthFrames(benchmark::State& state)
         }
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(sources.size()));
-    state.counters["ProcessCpuMs"] = (ProcessCpuMs() - cpuBefore) / static_cast<double>(state.iterations());
+    state.counters["ProcessCpuMs"] = (benchframes::ProcessCpuMs() - cpuBefore) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_ReadSynthFrames)->UseRealTime()->Unit(benchmark::kMillisecond);
 

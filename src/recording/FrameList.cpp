@@ -19,7 +19,9 @@ std::string_view Value(const std::string& name)
     return digits;
 }
 
-bool ByNumber(const std::string& a, const std::string& b)
+}  // namespace
+
+bool ByFrameNumber(const std::string& a, const std::string& b)
 {
     const std::string_view valueA = Value(a);
     const std::string_view valueB = Value(b);
@@ -30,9 +32,8 @@ bool ByNumber(const std::string& a, const std::string& b)
     return a < b;
 }
 
-void AddFolder(const std::filesystem::path& folder, std::vector<FrameSource>& sources)
+std::vector<std::string> FrameNamesIn(const std::filesystem::path& folder, std::error_code& error)
 {
-    std::error_code error;
     std::vector<std::string> names;
     for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
          entry.increment(error)) {
@@ -40,6 +41,16 @@ void AddFolder(const std::filesystem::path& folder, std::vector<FrameSource>& so
         if (IsFrameName(name))
             names.push_back(std::move(name));
     }
+    std::sort(names.begin(), names.end(), ByFrameNumber);
+    return names;
+}
+
+namespace {
+
+void AddFolder(const std::filesystem::path& folder, std::vector<FrameSource>& sources)
+{
+    std::error_code error;
+    const std::vector<std::string> names = FrameNamesIn(folder, error);
     if (error) {
         sources.push_back({folder.string(), -1, "cannot list folder " + folder.string() + ": " + error.message()});
         return;
@@ -48,7 +59,6 @@ void AddFolder(const std::filesystem::path& folder, std::vector<FrameSource>& so
         sources.push_back({folder.string(), -1, folder.string() + ": no kalun<N>.bin frames in this folder"});
         return;
     }
-    std::sort(names.begin(), names.end(), ByNumber);
     for (const std::string& name : names)
         sources.push_back({(folder / name).string(), FrameNumber(name), {}});
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 // One frame to scan: its path, or why no frame could be taken from an argument.
@@ -11,6 +13,14 @@ struct FrameSource {
     int number = -1;
     std::string error;  // set when the argument gave no frame to read
 };
+
+// Whether frame name `a` comes before `b`: by the value of N (kalun2 before
+// kalun10), equal values by name.
+bool ByFrameNumber(const std::string& a, const std::string& b);
+
+// The kalun<N>.bin names (without folder) in `folder`, by ByFrameNumber;
+// `error` is set when the folder cannot be listed.
+std::vector<std::string> FrameNamesIn(const std::filesystem::path& folder, std::error_code& error);
 
 // Frames named by the arguments, in order. A folder gives its kalun<N>.bin
 // files by the value of N (kalun2 before kalun10; equal values by name) and

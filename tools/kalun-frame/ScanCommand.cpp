@@ -3,16 +3,20 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <chrono>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <vector>
 
 #include "FrameBatch.h"
 #include "FrameList.h"
 #include "JunitReport.h"
+#include "MarkupText.h"
 #include "ScanFrames.h"
 #include "CommandArguments.h"
 #include "RulesOption.h"
+#include "ScanFollow.h"
 #include "ScanReport.h"
 #include "ToolError.h"
 #include "ToolOutput.h"
@@ -28,7 +32,14 @@ struct ScanCommandOptions {
     unsigned threads = 0;
     std::optional<std::string> rules;
     std::optional<std::string> junit;
+    bool follow = false;
+    std::optional<int> count;          // with --follow
+    std::optional<double> forSeconds;  // with --follow
 };
+
+// Seconds --for takes: at most about eleven days, which a wait in
+// milliseconds still holds.
+constexpr double MaxFollowSeconds = 1e6;
 
 // A report file written as the scan goes and put in place only when it
 // completes, so a failed run leaves an earlier report of that name whole.
@@ -47,7 +58,7 @@ private:
 // Hands each row to the chosen report forms as it comes.
 class ReportPrinter : public ScanSink {
 public:
-    ReportPrinter(const ScanCommandOptions& options, const std::vector<FrameSource>& sources);
+    ReportPrinter(const ScanCommandOptions& options, const std::vector<FrameSource>& sources, std::size_t fileWidth);
 
     void Row(const ScanRow& row) override;
     void Finish(const ScanSummary& summary);
@@ -64,13 +75,16 @@ private:
     JunitReport m_junit;
 };
 
-ReportPrinter::ReportPrinter(const ScanCommandOptions& options, const std::vector<FrameSource>& sources)
+ReportPrinter::ReportPrinter(const ScanCommandOptions& options, const std::vector<FrameSource>& sources,
+                             std::size_t fileWidth)
     : m_options(options),
       m_table(!options.json && options.csv != StandardOutputName),
       m_csvOut(options.csv == StandardOutputName),
-      m_fileWidth(FileColumnWidth(sources)),
+      m_fileWidth(fileWidth),
       m_total(sources.size()),
-      m_progress(ProgressOnTerminal(sources.size(), "scanned", ReportOutput::WhileWorking))
+      // Following has no total to count towards; its summary line is its progress.
+      m_progress(options.follow ? FrameProgress()
+                                : ProgressOnTerminal(sources.size(), "scanned", ReportOutput::WhileWorking))
 {
     if (options.csv && !m_csvOut)
         m_csvFile = std::make_unique<ReportFile>(*options.csv);
@@ -119,6 +133,12 @@ void CheckOptions(const ScanCommandOptions& options)
         throw ToolError("--json and --csv - both want standard output; give --csv a file", ExitBadArguments);
     if (options.failOver && !ParseRate(*options.failOver))
         throw WrongValue("--fail-over", *options.failOver, "a rate from 0 to 1 or a percentage such as 95%");
+    if (!options.follow && (options.count || options.forSeconds))
+        throw ToolError("--count and --for end --follow; give --follow or leave them out", ExitBadArguments);
+    if (options.follow && options.inputs.size() != 1)
+        throw ToolError("--follow follows one folder; give one DIR", ExitBadArguments);
+    if (options.follow)
+        RefuseUnfollowable(options.inputs[0]);
 }
 
 // Unreadable frames fail the run (exit 1) after the whole report; below the
@@ -128,7 +148,7 @@ void Judge(const ScanSummary& summary, const ScanCommandOptions& options)
     const std::optional<double> rate = summary.AgreementRate();
     // With nothing read there is no rate to judge: the unreadable rows are the news.
     if (!rate)
-        throw ToolError("no frame read (see the error rows)");
+        throw ToolError(summary.frames == 0 ? "no frame read" : "no frame read (see the error rows)");
     std::string belowRate;
     if (options.failOver && *rate < *ParseRate(*options.failOver))
         belowRate = "agreement " + RateText(rate) + " is below --fail-over " + *options.failOver;
@@ -142,6 +162,25 @@ void Judge(const ScanSummary& summary, const ScanCommandOptions& options)
         throw ToolError(belowRate, ExitBelowAgreement);
 }
 
+// The report of a followed folder is finished however following ends; a
+// folder that went away is then the news.
+void RunFollow(const ScanCommandOptions& options, const ScanOptions& scanOptions,
+               const std::vector<FrameSource>& sources)
+{
+    const std::string& folder = options.inputs[0];
+    std::optional<std::chrono::milliseconds> limit;
+    if (options.forSeconds)
+        limit = std::chrono::ceil<std::chrono::milliseconds>(std::chrono::duration<double>(*options.forSeconds));
+    // Taken over before the report files are opened: Ctrl+C always finds them to finish.
+    SignalStop stop(limit);
+    ReportPrinter printer(options, sources, FollowedFileWidth(folder, sources));
+    const FollowEnd end = FollowScan(folder, scanOptions, options.count, printer, stop);
+    printer.Finish(end.summary);
+    if (!end.error.empty())
+        throw ToolError(end.error);
+    Judge(end.summary, options);
+}
+
 void RunScan(const ScanCommandOptions& options)
 {
     CheckOptions(options);
@@ -152,7 +191,11 @@ void RunScan(const ScanCommandOptions& options)
     const std::vector<FrameSource> sources = ListFrameSources(options.inputs);
     RefuseOverwritingFrames(options.csv.value_or(""), sources);
     RefuseOverwritingFrames(options.junit.value_or(""), sources);
-    ReportPrinter printer(options, sources);
+    if (options.follow) {
+        RunFollow(options, scanOptions, sources);
+        return;
+    }
+    ReportPrinter printer(options, sources, FileColumnWidth(sources));
     const ScanSummary summary = ScanFrames(sources, scanOptions, printer);
     printer.Finish(summary);
     Judge(summary, options);
@@ -176,6 +219,16 @@ std::optional<double> ParseRate(const std::string& text)
     return value;
 }
 
+std::optional<double> ParseSeconds(const std::string& text)
+{
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
+        !(value > 0 && value <= MaxFollowSeconds))
+        return std::nullopt;
+    return value;
+}
+
 void AddScanCommand(CLI::App& app)
 {
     auto options = std::make_shared<ScanCommandOptions>();
@@ -190,5 +243,16 @@ void AddScanCommand(CLI::App& app)
     AddThreadsOption(*command, options->threads, "frames scanned at once (0: one per core)");
     AddRulesOption(*command, options->rules);
     AddJunitOption(*command, options->junit);
+    command->add_flag("--follow", options->follow,
+                      "follow one folder as frames are written: a row per new frame, until Ctrl+C");
+    AddWholeNumberOption(*command, "--count", options->count, 1, std::numeric_limits<int>::max(),
+                         "with --follow: end after N frames");
+    const auto readSeconds = [options](const std::string& text) {
+        options->forSeconds = ParseSeconds(text);
+        if (!options->forSeconds)
+            throw WrongValue("--for", text, "seconds above 0, at most " + FixedText(MaxFollowSeconds, 0));
+    };
+    command->add_option_function<std::string>("--for", readSeconds, "with --follow: end after SECONDS")
+        ->type_name("SECONDS");
     command->callback([options] { RunScan(*options); });
 }

@@ -15,6 +15,7 @@
 
 #include "CommandArguments.h"
 #include "FrameBatch.h"
+#include "SynthLive.h"
 #include "SynthScene.h"
 #include "TerminalText.h"
 #include "ToolError.h"
@@ -29,6 +30,8 @@ struct SynthCommandOptions {
     bool layout = false;
     SynthOptions scene;
     std::string kinds;
+    std::optional<int> liveFps;
+    bool countGiven = false;
 };
 
 // The kinds named by --kinds, a comma list where a hyphen stands for a space:
@@ -77,6 +80,30 @@ void MakeFolder(const std::filesystem::path& folder)
         throw ToolError("cannot write into " + folder.string() + ": not a folder");
 }
 
+void PrintWritten(const SynthCommandOptions& options, int written)
+{
+    std::cout << "wrote " << written << (written == 1 ? " frame" : " frames") << " to "
+              << ShownOnTerminal(options.folder) << " (seed " << options.seed << ")\n";
+}
+
+// A camera: frames written one by one at the rate asked, each as it is
+// captured, until --count or Ctrl+C.
+void RunLive(const SynthCommandOptions& options, const std::filesystem::path& folder)
+{
+    LiveCamera camera;
+    camera.framesPerSecond = *options.liveFps;
+    if (options.countGiven)
+        camera.count = options.count;
+    camera.seed = options.seed;
+    camera.scene = options.scene;
+    const int written = WriteLiveFrames(folder, camera, [&options](int number, const SynthScene& scene) {
+        if (options.layout)
+            std::cout << FormatLayout(number, scene) << std::endl;
+    });
+    if (!options.layout)
+        PrintWritten(options, written);
+}
+
 void RunSynth(SynthCommandOptions& options)
 {
     options.scene.kinds = KindsNamed(options.kinds);
@@ -86,6 +113,10 @@ void RunSynth(SynthCommandOptions& options)
             ExitBadArguments);
     const std::filesystem::path folder(options.folder);
     MakeFolder(folder);
+    if (options.liveFps) {
+        RunLive(options, folder);
+        return;
+    }
     const auto total = static_cast<std::size_t>(options.count);
     const FrameProgress progress =
         ProgressOnTerminal(total, "wrote", options.layout ? ReportOutput::WhileWorking : ReportOutput::AfterWork);
@@ -98,8 +129,7 @@ void RunSynth(SynthCommandOptions& options)
             progress(static_cast<std::size_t>(number), total);
     }
     if (!options.layout)
-        std::cout << "wrote " << options.count << (options.count == 1 ? " frame" : " frames") << " to "
-                  << ShownOnTerminal(options.folder) << " (seed " << options.seed << ")\n";
+        PrintWritten(options, options.count);
 }
 
 }  // namespace
@@ -109,7 +139,8 @@ void AddSynthCommand(CLI::App& app)
     auto options = std::make_shared<SynthCommandOptions>();
     CLI::App* command = app.add_subcommand("synth", "write synthetic frames with known circles (kalun001.bin, ...)");
     command->add_option("DIR", options->folder, "folder to write into, created if missing")->required();
-    AddWholeNumberOption(*command, "--count", options->count, 1, MaxSynthCount, "number of frames");
+    const CLI::Option* count =
+        AddWholeNumberOption(*command, "--count", options->count, 1, MaxSynthCount, "number of frames");
     AddWholeNumberOption(*command, "--seed", options->seed, std::uint64_t{0}, std::numeric_limits<std::uint64_t>::max(),
                          "seed; the same seed gives the same frames");
     command->add_flag("--layout", options->layout,
@@ -124,5 +155,11 @@ void AddSynthCommand(CLI::App& app)
                       "lit scenes: a shaded orange ball on textured leaves, flowers, wood or sand, changing light");
     command->add_option("--kinds", options->kinds, "draw only these scene kinds, a comma list, e.g. ball,no-ball")
         ->type_name("K,...");
-    command->callback([options] { RunSynth(*options); });
+    AddWholeNumberOption(*command, "--live", options->liveFps, 1, MaxLiveFramesPerSecond,
+                         "write frames as a camera does, FPS a second, each in pieces, until --count or Ctrl+C")
+        ->type_name("FPS");
+    command->callback([options, count] {
+        options->countGiven = count->count() > 0;
+        RunSynth(*options);
+    });
 }

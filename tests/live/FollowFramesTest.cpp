@@ -1,0 +1,302 @@
+#include "FollowFrames.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Circle.h"
+#include "TestFrames.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using testframes::TempDir;
+
+// Short enough for fast tests, far longer than the writers' pauses even on a
+// loaded machine.
+constexpr auto TestSettle = 400ms;
+constexpr auto RowWait = 10s;
+
+// A frame told apart from others by its stored circle's X.
+FrameData FrameMarked(std::uint8_t x)
+{
+    FrameData frame = testframes::CountingFrame();
+    SetStoredCircle(frame, Circle{x, 30, 8});
+    return frame;
+}
+
+// "kalun2.bin X7 whole", "kalun3.bin X0 short file (5000 bytes)": which frame,
+// which version, and whether it was read whole.
+std::string Described(const ScanRow& row)
+{
+    const std::string note = row.note.empty() ? "whole" : row.note.substr(0, row.note.find(':'));
+    return std::filesystem::path(row.file).filename().string() + " X" + std::to_string(row.stored.X) + " " +
+           (row.Readable() ? note : row.error);
+}
+
+// Writes `frame`'s first `bytes` bytes into `path` in `pieces` write() calls
+// with `pause` between them, as a device's capture does; `flags` say how the
+// file is opened.
+void WriteInPieces(const std::filesystem::path& path, const FrameData& frame, int pieces,
+                   std::chrono::milliseconds pause, std::size_t bytes = FrameBytes, int flags = O_CREAT | O_TRUNC)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | flags, 0644);
+    ASSERT_GE(fd, 0);
+    const std::size_t piece = (bytes + pieces - 1) / pieces;
+    for (std::size_t at = 0; at < bytes; at += piece) {
+        if (at > 0)
+            std::this_thread::sleep_for(pause);
+        const std::size_t count = std::min(piece, bytes - at);
+        ASSERT_EQ(::write(fd, frame.data() + at, count), static_cast<ssize_t>(count));
+    }
+    ::close(fd);
+}
+
+// A temporary folder followed on a thread of its own, its rows collected.
+class FollowedFolder {
+public:
+    explicit FollowedFolder(const std::function<void(const std::filesystem::path&)>& before = {})
+    {
+        if (before)
+            before(m_dir.Path());
+        FollowOptions options;
+        options.settle = TestSettle;
+        m_thread = std::jthread([this, options](std::stop_token stop) {
+            m_end = FollowFrames(m_dir.Path().string(), options, m_sink, stop);
+        });
+    }
+
+    std::filesystem::path Path(const std::string& name) const { return m_dir.Path() / name; }
+    const std::filesystem::path& Folder() const { return m_dir.Path(); }
+
+    // Waits until `count` rows have come; false when they did not in time.
+    bool WaitForRows(std::size_t count) { return m_sink.WaitFor(count); }
+
+    // Stops following, after a pause in which a row judged twice, or a short
+    // frame judged too early, would come.
+    std::vector<std::string> Stop()
+    {
+        std::this_thread::sleep_for(TestSettle + 150ms);
+        m_thread.request_stop();
+        m_thread.join();
+        return m_sink.Rows();
+    }
+
+    const FollowEnd& End() const { return m_end; }
+
+private:
+    class Sink : public FollowSink {
+    public:
+        void Row(const ScanRow& row, const ScanSummary& soFar) override
+        {
+            const std::lock_guard lock(m_mutex);
+            EXPECT_EQ(soFar.frames, static_cast<int>(m_rows.size()) + 1);
+            m_rows.push_back(Described(row));
+            m_arrived.notify_all();
+        }
+        bool WaitFor(std::size_t count)
+        {
+            std::unique_lock lock(m_mutex);
+            return m_arrived.wait_for(lock, RowWait, [&] { return m_rows.size() >= count; });
+        }
+        std::vector<std::string> Rows()
+        {
+            const std::lock_guard lock(m_mutex);
+            return m_rows;
+        }
+
+    private:
+        std::mutex m_mutex;
+        std::condition_variable m_arrived;
+        std::vector<std::string> m_rows;
+    };
+
+    TempDir m_dir;
+    Sink m_sink;
+    FollowEnd m_end;
+    std::jthread m_thread;
+};
+
+// A writer works in the followed folder; it may wait for rows, so that one
+// version is judged before the next replaces it.
+struct WriterCase {
+    const char* name;
+    std::function<void(FollowedFolder&)> write;
+    std::vector<std::string> rows;  // in order, each exactly once
+};
+
+const WriterCase WriterCases[] = {
+    {"WholeFilesInOneWrite",
+     [](FollowedFolder& folder) {
+         for (std::uint8_t n = 1; n <= 3; ++n)
+             WriteInPieces(folder.Path("kalun" + std::to_string(n) + ".bin"), FrameMarked(n), 1, 0ms);
+     },
+     {"kalun1.bin X1 whole", "kalun2.bin X2 whole", "kalun3.bin X3 whole"}},
+    {"PiecesWithShortPauses",
+     [](FollowedFolder& folder) {
+         for (std::uint8_t n = 1; n <= 3; ++n)
+             WriteInPieces(folder.Path("kalun" + std::to_string(n) + ".bin"), FrameMarked(n), 5, 3ms);
+     },
+     {"kalun1.bin X1 whole", "kalun2.bin X2 whole", "kalun3.bin X3 whole"}},
+    {"SlowWriterInManySmallPieces",
+     [](FollowedFolder& folder) { WriteInPieces(folder.Path("kalun1.bin"), FrameMarked(9), 40, 15ms); },
+     {"kalun1.bin X9 whole"}},
+    {"NumbersThatSkip",
+     [](FollowedFolder& folder) {
+         for (const int n : {3, 40, 7000})
+             WriteInPieces(folder.Path("kalun" + std::to_string(n) + ".bin"),
+                           FrameMarked(static_cast<std::uint8_t>(n % 256)), 3, 2ms);
+     },
+     {"kalun3.bin X3 whole", "kalun40.bin X40 whole", "kalun7000.bin X88 whole"}},
+    {"ReplacedByRenameAndRewrittenInPlace",
+     [](FollowedFolder& folder) {
+         WriteInPieces(folder.Path("kalun1.bin"), FrameMarked(1), 3, 2ms);
+         ASSERT_TRUE(folder.WaitForRows(1));
+         WriteInPieces(folder.Path("next.tmp"), FrameMarked(2), 1, 0ms);
+         std::filesystem::rename(folder.Path("next.tmp"), folder.Path("kalun1.bin"));
+         ASSERT_TRUE(folder.WaitForRows(2));
+         WriteInPieces(folder.Path("kalun1.bin"), FrameMarked(3), 4, 3ms);
+         ASSERT_TRUE(folder.WaitForRows(3));
+         // Overwritten without truncating: at full length all along.
+         WriteInPieces(folder.Path("kalun1.bin"), FrameMarked(4), 4, 3ms, FrameBytes, 0);
+     },
+     {"kalun1.bin X1 whole", "kalun1.bin X2 whole", "kalun1.bin X3 whole", "kalun1.bin X4 whole"}},
+    {"WriterStoppingHalfWayLeavesOneShortRow",
+     [](FollowedFolder& folder) {
+         WriteInPieces(folder.Path("kalun1.bin"), FrameMarked(1), 4, 3ms, 5000);
+         WriteInPieces(folder.Path("kalun2.bin"), FrameMarked(2), 4, 3ms);
+     },
+     {"kalun2.bin X2 whole", "kalun1.bin X0 short file (5000 bytes)"}},
+    {"LongFileJudgedOnce",
+     [](FollowedFolder& folder) {
+         WriteInPieces(folder.Path("kalun1.bin"), FrameMarked(1), 2, 3ms);
+         ASSERT_TRUE(folder.WaitForRows(1));
+         const int fd = ::open(folder.Path("kalun1.bin").c_str(), O_WRONLY | O_APPEND);
+         ASSERT_EQ(::write(fd, "tail", 4), 4);
+         ::close(fd);
+     },
+     {"kalun1.bin X1 whole"}},
+    {"FolderEmptiedAndFilledAgain",
+     [](FollowedFolder& folder) {
+         WriteInPieces(folder.Path("kalun1.bin"), FrameMarked(1), 2, 2ms);
+         WriteInPieces(folder.Path("kalun2.bin"), FrameMarked(2), 2, 2ms);
+         ASSERT_TRUE(folder.WaitForRows(2));
+         for (const auto& entry : std::filesystem::directory_iterator(folder.Folder()))
+             std::filesystem::remove(entry.path());
+         WriteInPieces(folder.Path("kalun1.bin"), FrameMarked(5), 2, 2ms);
+     },
+     {"kalun1.bin X1 whole", "kalun2.bin X2 whole", "kalun1.bin X5 whole"}},
+    {"OtherNamesAreLeftAlone",
+     [](FollowedFolder& folder) {
+         WriteInPieces(folder.Path("notes.txt"), FrameMarked(1), 1, 0ms);
+         WriteInPieces(folder.Path("kalun01x.bin"), FrameMarked(1), 1, 0ms);
+         std::filesystem::create_directory(folder.Path("kalun5.bin"));
+         WriteInPieces(folder.Path("kalun6.bin"), FrameMarked(6), 1, 0ms);
+     },
+     {"kalun6.bin X6 whole"}},
+};
+
+void PrintTo(const WriterCase& writer, std::ostream* out)
+{
+    *out << writer.name;
+}
+
+class FollowWriters : public testing::TestWithParam<WriterCase> {};
+
+TEST_P(FollowWriters, EveryWholeVersionIsJudgedOnceAndNoHalfFrameEver)
+{
+    const WriterCase& writer = GetParam();
+    FollowedFolder folder;
+    writer.write(folder);
+    EXPECT_TRUE(folder.WaitForRows(writer.rows.size()));
+    EXPECT_EQ(folder.Stop(), writer.rows);
+    EXPECT_EQ(folder.End().error, "");
+    EXPECT_EQ(folder.End().summary.frames, static_cast<int>(writer.rows.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, FollowWriters, testing::ValuesIn(WriterCases),
+                         [](const testing::TestParamInfo<WriterCase>& writer) { return writer.param.name; });
+
+// Frames already there are judged first, by number as a scan lists them (a
+// short one once it has been quiet long enough), then the new ones.
+TEST(FollowFrames, FramesAlreadyThereComeFirstByNumber)
+{
+    FollowedFolder folder([](const std::filesystem::path& dir) {
+        for (const int n : {10, 2, 1})
+            WriteInPieces(dir / ("kalun" + std::to_string(n) + ".bin"), FrameMarked(static_cast<std::uint8_t>(n)), 1,
+                          0ms);
+        WriteInPieces(dir / "kalun3.bin", FrameMarked(3), 1, 0ms, 100);
+    });
+    ASSERT_TRUE(folder.WaitForRows(4));
+    WriteInPieces(folder.Path("kalun4.bin"), FrameMarked(4), 2, 2ms);
+    EXPECT_TRUE(folder.WaitForRows(5));
+    EXPECT_EQ(folder.Stop(),
+              (std::vector<std::string>{"kalun1.bin X1 whole", "kalun2.bin X2 whole", "kalun10.bin X10 whole",
+                                        "kalun3.bin X0 short file (100 bytes)", "kalun4.bin X4 whole"}));
+}
+
+// A stop request ends an idle follower at once, however long it has slept;
+// one in the middle of a short frame's settle time too.
+TEST(FollowFrames, StopWakesTheFollowerAtOnce)
+{
+    for (const bool settling : {false, true}) {
+        TempDir dir;
+        if (settling)
+            WriteInPieces(dir.Path() / "kalun1.bin", FrameMarked(1), 1, 0ms, 10);
+        class NoRows : public FollowSink {
+            void Row(const ScanRow&, const ScanSummary&) override {}
+        } sink;
+        FollowOptions options;
+        options.settle = 1h;
+        std::stop_source stop;
+        auto followed = std::async(std::launch::async,
+                                   [&] { return FollowFrames(dir.Path().string(), options, sink, stop.get_token()); });
+        std::this_thread::sleep_for(100ms);
+        stop.request_stop();
+        ASSERT_EQ(followed.wait_for(RowWait), std::future_status::ready);
+        EXPECT_EQ(followed.get().error, "");
+    }
+}
+
+TEST(FollowFrames, AMissingOrVanishingFolderEndsWithItsReason)
+{
+    class NoRows : public FollowSink {
+        void Row(const ScanRow&, const ScanSummary&) override {}
+    } sink;
+    const TempDir dir;
+    const FollowEnd missing = FollowFrames((dir.Path() / "none").string(), {}, sink, {});
+    EXPECT_EQ(missing.error, "cannot follow " + (dir.Path() / "none").string() + ": No such file or directory");
+
+    std::filesystem::create_directory(dir.Path() / "gone");
+    auto followed =
+        std::async(std::launch::async, [&] { return FollowFrames((dir.Path() / "gone").string(), {}, sink, {}); });
+    std::this_thread::sleep_for(100ms);
+    std::filesystem::remove(dir.Path() / "gone");
+    ASSERT_EQ(followed.wait_for(RowWait), std::future_status::ready);
+    EXPECT_EQ(followed.get().error,
+              (dir.Path() / "gone").string() + " was removed or moved away while it was followed");
+}
+
+// The sink's exception ends following and reaches the caller.
+TEST(FollowFrames, ASinkThatThrowsEndsFollowing)
+{
+    class Throwing : public FollowSink {
+        void Row(const ScanRow&, const ScanSummary&) override { throw std::runtime_error("disk full"); }
+    } sink;
+    const TempDir dir;
+    WriteInPieces(dir.Path() / "kalun1.bin", FrameMarked(1), 1, 0ms);
+    EXPECT_THROW(FollowFrames(dir.Path().string(), {}, sink, {}), std::runtime_error);
+}
+
+}  // namespace
