@@ -178,6 +178,22 @@ QColor RowMarkColour(RowMark mark)
     return {};
 }
 
+bool IsDisagreement(RowMark mark)
+{
+    switch (mark) {
+        case RowMark::Differ:
+        case RowMark::Spurious:
+        case RowMark::Missed:
+        case RowMark::Unreadable:
+            return true;
+        case RowMark::Pending:
+        case RowMark::BothEmpty:
+        case RowMark::Agree:
+            break;
+    }
+    return false;
+}
+
 QString AgreementText(const ScanSummary& summary)
 {
     const std::optional<double> rate = summary.AgreementRate();

@@ -4,10 +4,13 @@
 #include <mutex>
 #include <utility>
 
+#include "ReportCollector.h"
+
 namespace {
 
 // Collects rows on the scanning thread; the first row of an empty batch posts
-// the batch's delivery, later rows join it until the window takes it.
+// the batch's delivery, later rows join it until the window takes it. The
+// other rules' outcomes are tallied on the way.
 class BatchingSink : public ScanSink {
 public:
     using Deliver = std::function<void(std::vector<ScanRow>)>;
@@ -16,6 +19,7 @@ public:
 
     void Row(const ScanRow& row) override
     {
+        m_against.Add(AgainstRow(row));
         const std::lock_guard lock(m_state->mutex);
         m_state->rows.push_back(row);
         if (m_state->rows.size() > 1)
@@ -30,6 +34,8 @@ public:
         });
     }
 
+    ScanSummary AgainstSummary() const { return m_against.Summary(); }
+
 private:
     struct State {
         std::mutex mutex;
@@ -38,13 +44,18 @@ private:
     const BackgroundTask::Post& m_post;
     Deliver m_deliver;
     std::shared_ptr<State> m_state = std::make_shared<State>();
+    ScanTally m_against;
 };
 
 }  // namespace
 
-RecordingScan::RecordingScan(QObject* parent) : QObject(parent) {}
+RecordingScan::RecordingScan(QObject* parent) : QObject(parent)
+{
+    connect(&m_task, &BackgroundTask::Failed, this, &RecordingScan::Failed);
+}
 
-void RecordingScan::Start(std::vector<FrameSource> sources, ScanOptions options)
+void RecordingScan::Start(std::vector<FrameSource> sources, const ColourRules& rules,
+                          std::optional<ColourRules> against)
 {
     m_done = 0;
     const std::size_t total = sources.size();
@@ -52,12 +63,15 @@ void RecordingScan::Start(std::vector<FrameSource> sources, ScanOptions options)
         m_done += rows.size();
         emit RowsScanned(rows, m_done, total);
     };
+    ScanOptions options;
+    options.rules = rules;
+    options.against = std::move(against);
     m_task.Start([this, sources = std::move(sources), options = std::move(options), deliver = std::move(deliver)](
                      std::stop_token stop, const BackgroundTask::Post& post) {
         BatchingSink sink(post, deliver);
         const ScanSummary summary = ScanFrames(sources, options, sink, stop);
         if (!stop.stop_requested())
-            post([this, summary] { emit Finished(summary); });
+            post([this, summary, against = sink.AgainstSummary()] { emit Finished(summary, against); });
     });
 }
 
