@@ -18,6 +18,7 @@ LoadedFrame LoadFrameFile(const std::string& path)
     LoadedFrame loaded;
     const FrameReadResult read = ReadFrame(path, loaded.frame);
     if (!read.ok) {
+        loaded.reason = read.error;
         loaded.error = "cannot read frame " + read.error;
         return loaded;
     }
