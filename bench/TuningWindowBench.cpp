@@ -1,8 +1,9 @@
 // "Inspect and tune" on the offscreen platform: one step of a drag on the U-V
 // plot (the detector re-run and the window repainted); the recording list of
 // the folder of 10,000 frames filled in the background while a 1 ms timer
-// measures the longest time the event loop went without running it, beside
-// the same scan run directly, as kalun-frame scan runs it; what a Load costs
+// measures the longest time the event loop went without running it, with the
+// device rules and with edited ones, beside the same scan run directly, as
+// kalun-frame scan runs it; what a Load costs
 // the window's thread; a rules change while the background work is stuck in
 // reads of 200 ms each; and a fit started and cancelled.
 #include <benchmark/benchmark.h>
@@ -12,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -24,7 +26,6 @@
 #include <vector>
 
 #include "BackgroundTask.h"
-
 #include "TuningWindow.h"
 #include "FrameFolder.h"
 #include "PlotUV.h"
@@ -120,6 +121,7 @@ void BM_TuningRecordingList(benchmark::State& state)
     qint64 showFrameMs = 0;
     for (auto _ : state) {
         TuningWindow tuning;
+        tuning.show();  // a hidden window starts no work
         QElapsedTimer sinceTick;
         QTimer tick;
         tick.setInterval(1);
@@ -179,6 +181,27 @@ void EnterFolder(QString& previous)
     QDir::setCurrent(QString::fromStdString(std::filesystem::path(folder.FramePath(0)).parent_path().string()));
 }
 
+// The same with the rules edited (box 1's luma from 10): the device rules'
+// agreement then needs the device rules run too, on the same read of each frame.
+void BM_TuningRecordingListEditedRules(benchmark::State& state)
+{
+    QString previous;
+    EnterFolder(previous);
+    for (auto _ : state) {
+        TuningWindow tuning;
+        tuning.show();
+        tuning.findChild<QSpinBox*>(QStringLiteral("TextLumaLow"))->setValue(10);
+        tuning.ShowFrame(benchframes::SampleFrame(), QStringLiteral("0"));
+        const auto* progress = tuning.findChild<QProgressBar*>(QStringLiteral("ProgressRecording"));
+        while (progress->value() != benchframes::FolderFrames || !Shown(tuning, "TextAgreement") ||
+               !Shown(tuning, "TextDeviceAgreement"))
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    QDir::setCurrent(previous);
+    state.SetItemsProcessed(state.iterations() * benchframes::FolderFrames);
+}
+BENCHMARK(BM_TuningRecordingListEditedRules)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
 // What a Load costs the window's thread once the folder of 10,000 frames is
 // listed: the frame shown, the detector run, the list's row found.
 void BM_TuningLoad(benchmark::State& state)
@@ -186,6 +209,7 @@ void BM_TuningLoad(benchmark::State& state)
     QString previous;
     EnterFolder(previous);
     TuningWindow tuning;
+    tuning.show();
     tuning.ShowFrame(benchframes::SampleFrame(), QStringLiteral("0"));
     while (!Shown(tuning, "TextAgreement"))
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -225,6 +249,7 @@ void BM_TuningRulesChangeDuringScan(benchmark::State& state)
     QString previous;
     EnterFolder(previous);
     TuningWindow tuning;
+    tuning.show();
     tuning.ShowFrame(benchframes::SampleFrame(), QStringLiteral("0"));
     auto* luma = tuning.findChild<QSpinBox*>(QStringLiteral("TextLumaLow"));
     int low = luma->value();
@@ -249,6 +274,7 @@ void BM_TuningFitAndCancel(benchmark::State& state)
     double cancelMs = 0;
     for (auto _ : state) {
         TuningWindow tuning;
+        tuning.show();
         tuning.ShowFrame(benchframes::SampleFrame(), QStringLiteral("0"));
         while (!Shown(tuning, "TextAgreement"))
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
