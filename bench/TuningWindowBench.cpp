@@ -95,14 +95,31 @@ void BM_TuningPlotDragStep(benchmark::State& state)
 }
 BENCHMARK(BM_TuningPlotDragStep)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Processor time of the calling thread.
-double ThreadCpuMs()
+double CpuMs(clockid_t clock)
 {
     timespec now{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    ::clock_gettime(clock, &now);
     constexpr double MsPerSecond = 1000;
     constexpr double NsPerMs = 1e6;
     return static_cast<double>(now.tv_sec) * MsPerSecond + static_cast<double>(now.tv_nsec) / NsPerMs;
+}
+
+// Processor time of the calling thread.
+double ThreadCpuMs()
+{
+    return CpuMs(CLOCK_THREAD_CPUTIME_ID);
+}
+
+// Processor time of every thread of the process: the work done, whatever
+// else the machine runs meanwhile.
+double ProcessCpuMs()
+{
+    return CpuMs(CLOCK_PROCESS_CPUTIME_ID);
+}
+
+void CountProcessCpu(benchmark::State& state, double startMs)
+{
+    state.counters["ProcessCpuMs"] = (ProcessCpuMs() - startMs) / static_cast<double>(state.iterations());
 }
 
 bool Shown(const TuningWindow& tuning, const char* field)
@@ -119,6 +136,7 @@ void BM_TuningRecordingList(benchmark::State& state)
     qint64 longestGap = 0;
     double threadCpuInLongestGap = 0;
     qint64 showFrameMs = 0;
+    const double cpuAtStart = ProcessCpuMs();
     for (auto _ : state) {
         TuningWindow tuning;
         tuning.show();  // a hidden window starts no work
@@ -150,6 +168,7 @@ void BM_TuningRecordingList(benchmark::State& state)
     state.counters["LongestGapMs"] = static_cast<double>(longestGap);
     state.counters["WindowCpuInGapMs"] = threadCpuInLongestGap;
     state.counters["ShowFrameMs"] = static_cast<double>(showFrameMs);
+    CountProcessCpu(state, cpuAtStart);
     state.SetItemsProcessed(state.iterations() * benchframes::FolderFrames);
 }
 BENCHMARK(BM_TuningRecordingList)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
@@ -187,6 +206,7 @@ void BM_TuningRecordingListEditedRules(benchmark::State& state)
 {
     QString previous;
     EnterFolder(previous);
+    const double cpuAtStart = ProcessCpuMs();
     for (auto _ : state) {
         TuningWindow tuning;
         tuning.show();
@@ -197,6 +217,7 @@ void BM_TuningRecordingListEditedRules(benchmark::State& state)
                !Shown(tuning, "TextDeviceAgreement"))
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
+    CountProcessCpu(state, cpuAtStart);
     QDir::setCurrent(previous);
     state.SetItemsProcessed(state.iterations() * benchframes::FolderFrames);
 }
@@ -312,8 +333,10 @@ void BM_ScanFramesAlone(benchmark::State& state)
     for (int number = 0; number < benchframes::FolderFrames; ++number)
         sources.push_back(FrameSource{folder.FramePath(number), number, {}});
     DiscardingSink sink;
+    const double cpuAtStart = ProcessCpuMs();
     for (auto _ : state)
         benchmark::DoNotOptimize(ScanFrames(sources, ScanOptions{}, sink).frames);
+    CountProcessCpu(state, cpuAtStart);
     state.SetItemsProcessed(state.iterations() * benchframes::FolderFrames);
 }
 BENCHMARK(BM_ScanFramesAlone)->Unit(benchmark::kMillisecond)->UseRealTime();

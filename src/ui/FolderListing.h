@@ -24,6 +24,7 @@ public:
     void Stop();
     // The folder listed last, or being listed.
     const QString& Folder() const { return m_folder; }
+    bool Running() const { return m_running; }
 
 signals:
     // The folder's frames in order, and why it gave none when it did not

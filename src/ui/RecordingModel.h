@@ -60,6 +60,9 @@ private:
 
     std::vector<FrameSource> m_frames;
     std::vector<std::optional<ScanRow>> m_rows;
+    // Each row's verdict, kept apart from the rows: the timeline reads every
+    // one of thousands at each repaint.
+    std::vector<RowMark> m_marks;
     // Worked out once per listing: a Load looks its frame up among thousands.
     std::vector<QString> m_numberTexts;
     QHash<QString, int> m_rowOfNumberText;

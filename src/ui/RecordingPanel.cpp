@@ -183,10 +183,12 @@ void RecordingPanel::Frame_Changed()
 
 void RecordingPanel::ListIfNeeded()
 {
-    if (!isVisible())
+    const QString folder = QDir::currentPath();
+    // The frame is looked for again when the listing under way arrives.
+    if (!isVisible() || (m_listing->Running() && folder == m_listing->Folder()))
         return;
-    if (QDir::currentPath() != m_listing->Folder() || m_recording.RowOfNumberText(m_frame.Typed()) < 0)
-        m_listing->Start(QDir::currentPath());
+    if (folder != m_listing->Folder() || m_recording.RowOfNumberText(m_frame.Typed()) < 0)
+        m_listing->Start(folder);
 }
 
 // The verdicts shown stay until the rescan starts; the agreement, which no

@@ -13,8 +13,8 @@
 // Scans the frames of a recording in the background with the rules being
 // edited and, when asked, other rules beside them, reading each frame once.
 // Rows arrive on the window's thread in batches, in frame order, at most one
-// batch waiting in the event queue at a time, so a fast scan cannot flood the
-// window; a new Start drops everything of the previous scan.
+// batch waiting in the event queue at a time and a few a second, so a fast
+// scan cannot flood the window; a new Start drops everything of the previous scan.
 class RecordingScan : public QObject {
     Q_OBJECT
 
