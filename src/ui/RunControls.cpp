@@ -54,8 +54,3 @@ void RunControls::End(const QString& status, bool completed)
     m_progress->setValue(completed ? m_progress->maximum() : 0);
     m_status->setText(status);
 }
-
-void RunControls::SetStatus(const QString& status)
-{
-    m_status->setText(status);
-}

@@ -33,7 +33,6 @@ public:
     void ShowProgress(std::size_t done, std::size_t total);
     // The run ended: `status` shown, the bar full when it `completed`, else empty.
     void End(const QString& status, bool completed);
-    void SetStatus(const QString& status);
 
 signals:
     void CommandClicked();
