@@ -23,8 +23,7 @@ QString TakeProblems(std::vector<FrameSource>& sources)
 FolderListing::FolderListing(QObject* parent) : QObject(parent)
 {
     connect(&m_task, &BackgroundTask::Failed, this, [this](const QString& reason) {
-        m_running = false;
-        m_again = false;
+        Stop();
         emit Failed(reason);
     });
 }
@@ -37,9 +36,12 @@ void FolderListing::Start(const QString& folder)
         Run();
 }
 
+// A folder whose listing was dropped is not listed: the next Start lists it.
 void FolderListing::Stop()
 {
     m_task.Stop();
+    if (m_running)
+        m_folder.clear();
     m_running = false;
     m_again = false;
 }

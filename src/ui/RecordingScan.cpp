@@ -16,8 +16,8 @@ constexpr std::chrono::milliseconds DeliveryInterval(40);
 
 // Collects rows on the scanning thread. A row posts the batch's delivery
 // when none is waiting and the last went a DeliveryInterval ago; later rows
-// join the batch until the window takes it. The other rules' outcomes are
-// tallied on the way.
+// join the batch until the window takes it. The outcomes of the rules run
+// beside, if any, are tallied on the way.
 class BatchingSink : public ScanSink {
 public:
     using Deliver = std::function<void(std::vector<ScanRow>)>;
@@ -26,7 +26,8 @@ public:
 
     void Row(const ScanRow& row) override
     {
-        m_against.Add(AgainstRow(row));
+        if (row.against)
+            m_against.Add(AgainstRow(row));
         const std::lock_guard lock(m_state->mutex);
         m_state->rows.push_back(row);
         const auto now = std::chrono::steady_clock::now();
@@ -98,8 +99,9 @@ void RecordingScan::Start(std::vector<FrameSource> sources, const ColourRules& r
         BatchingSink sink(post, deliver);
         const ScanSummary summary = ScanFrames(sources, options, sink, stop);
         sink.Flush();
+        const ScanSummary beside = options.against ? sink.AgainstSummary() : summary;
         if (!stop.stop_requested())
-            post([this, summary, against = sink.AgainstSummary()] { emit Finished(summary, against); });
+            post([this, summary, beside] { emit Finished(summary, beside); });
     });
 }
 
