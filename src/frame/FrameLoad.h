@@ -14,7 +14,7 @@ struct LoadedFrame {
     FrameData frame{};
     std::uintmax_t fileBytes = 0;  // the file's length (for a non-regular file: the bytes read)
     FrameLength length = FrameLength::Complete;
-    std::string error;  // "cannot read frame <file>: <reason>" when it could not be read
+    std::string error;   // "cannot read frame <file>: <reason>" when it could not be read
     std::string reason;  // the same without its opening words, "<file>: <reason>", for a window's own wording
 
     bool Ok() const { return error.empty(); }

@@ -1,8 +1,6 @@
 #include "BatchedProgress.h"
 
-BatchedProgress::BatchedProgress(const BackgroundTask::Post& post, Show show) : m_post(post), m_show(std::move(show))
-{
-}
+BatchedProgress::BatchedProgress(const BackgroundTask::Post& post, Show show) : m_post(post), m_show(std::move(show)) {}
 
 void BatchedProgress::Update(std::size_t done, std::size_t total)
 {

@@ -71,7 +71,8 @@ void FitPanel::CommandFit_Click()
     }
     m_run->Start(tr("Fitting…"));
     m_task->Start([this, frames = std::move(frames)](std::stop_token stop, const BackgroundTask::Post& post) {
-        BatchedProgress progress(post, [this](std::size_t done, std::size_t total) { m_run->ShowProgress(done, total); });
+        BatchedProgress progress(post,
+                                 [this](std::size_t done, std::size_t total) { m_run->ShowProgress(done, total); });
         FitReport report = FitRules(
             frames, FitOptions{}, [&progress](std::size_t done, std::size_t total) { progress.Update(done, total); },
             stop);

@@ -49,8 +49,8 @@ private:
 
     const FrameShown& m_frame;
     const RulesEditing& m_editing;
-    ZoomOverlays m_evidence;    // what the detector found, whatever the check boxes show
-    bool m_runsFound = false;   // the detector classified the frame and found a busy run
+    ZoomOverlays m_evidence;   // what the detector found, whatever the check boxes show
+    bool m_runsFound = false;  // the detector classified the frame and found a busy run
     std::optional<QPoint> m_keptPixel;
     std::optional<QPoint> m_hoveredPixel;
     QSplitter* m_splitter = nullptr;

@@ -223,7 +223,8 @@ void PlotUV::DrawAxes(QPainter& painter) const
         const int y = scale.ScreenY(value);
         painter.drawLine(area.left() - TickLength, y, area.left() - 1, y);
         const QString text = QString::number(value);
-        painter.drawText(area.left() - TickLength - 1 - metrics.horizontalAdvance(text), y + metrics.ascent() / 2, text);
+        painter.drawText(area.left() - TickLength - 1 - metrics.horizontalAdvance(text), y + metrics.ascent() / 2,
+                         text);
     }
     painter.drawText(area.right() - metrics.horizontalAdvance(QStringLiteral("U")) - 2, area.bottom() - 2,
                      QStringLiteral("U"));

@@ -13,8 +13,8 @@ namespace {
 QString NumberTextOf(const std::string& path)
 {
     const std::string_view name = std::string_view(path).substr(path.find_last_of('/') + 1);
-    const std::string_view number = name.substr(FrameNamePrefix.size(),
-                                                name.size() - FrameNamePrefix.size() - FrameNameSuffix.size());
+    const std::string_view number =
+        name.substr(FrameNamePrefix.size(), name.size() - FrameNamePrefix.size() - FrameNameSuffix.size());
     return QString::fromUtf8(number.data(), static_cast<qsizetype>(number.size()));
 }
 

@@ -60,9 +60,9 @@ ReportPanel::~ReportPanel() = default;
 // The dialog starts in the folder reported on, with a name the person may keep.
 void ReportPanel::CommandSaveReport_Click()
 {
-    QFileDialog* dialog = FileDialog(this, "DialogSaveReport", FileDialogMode::Save, tr("Save report"),
-                                     tr("Web pages (*.html);;All files (*)"), m_subject().folder,
-                                     QStringLiteral("html"));
+    QFileDialog* dialog =
+        FileDialog(this, "DialogSaveReport", FileDialogMode::Save, tr("Save report"),
+                   tr("Web pages (*.html);;All files (*)"), m_subject().folder, QStringLiteral("html"));
     dialog->selectFile(QStringLiteral("report.html"));
     connect(dialog, &QFileDialog::fileSelected, this, &ReportPanel::SaveReport);
     dialog->open();
@@ -78,7 +78,7 @@ void ReportPanel::SaveReport(const QString& path)
     const std::size_t total = subject.frames.size();
     m_run->Start(tr("Writing the report…"), total);
     m_task->Start([this, request = Request(subject, path), path, total](std::stop_token stop,
-                                                                          const BackgroundTask::Post& post) {
+                                                                        const BackgroundTask::Post& post) {
         BatchedProgress progress(post, [this](std::size_t done, std::size_t all) { m_run->ShowProgress(done, all); });
         RowCounter rows(progress, total);
         ReportOutcome outcome = WriteReport(request, PngEncoder(), rows, stop);
