@@ -14,14 +14,17 @@ struct LoadedFrame {
     FrameData frame{};
     std::uintmax_t fileBytes = 0;  // the file's length (for a non-regular file: the bytes read)
     FrameLength length = FrameLength::Complete;
-    std::string error;   // "cannot read frame <file>: <reason>" when it could not be read
-    std::string reason;  // the same without its opening words, "<file>: <reason>", for a window's own wording
+    std::string error;  // "cannot read frame <file>: <reason>" when it could not be read
 
     bool Ok() const { return error.empty(); }
 };
 
 // Reads the frame file at `path` (any name); on failure only `error` is set.
 LoadedFrame LoadFrameFile(const std::string& path);
+
+// A failed load's `error` without its opening words, "<file>: <reason>", for
+// a window that says what failed in its own words.
+std::string LoadFailureReason(const LoadedFrame& loaded);
 
 // "1 byte", "0 bytes", "13827 bytes".
 std::string ByteCount(std::uintmax_t bytes);

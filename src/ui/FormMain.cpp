@@ -215,7 +215,7 @@ void FormMain::CommandLoad_Click()
     const std::string name = FrameFileName(m_textFileName->text().toStdString());
     const LoadedFrame loaded = LoadFrameFile(name);
     if (!loaded.Ok()) {
-        ShowLoadFailure(QString::fromStdString(loaded.reason));
+        ShowLoadFailure(QString::fromStdString(LoadFailureReason(loaded)));
         return;
     }
     m_frameData = loaded.frame;
