@@ -1,8 +1,9 @@
 // "Inspect and tune" on the offscreen platform: one step of a drag on the U-V
 // plot (the detector re-run and the window repainted); the recording list of
 // the folder of 10,000 frames filled in the background while a 1 ms timer
-// measures the longest time the event loop went without running it, beside
-// the same scan run directly, as kalun-frame scan runs it; what a Load costs
+// measures the longest time the event loop went without running it, with the
+// device rules and with edited ones, beside the same scan run directly, as
+// kalun-frame scan runs it; what a Load costs
 // the window's thread; a rules change while the background work is stuck in
 // reads of 200 ms each; and a fit started and cancelled.
 #include <benchmark/benchmark.h>
@@ -12,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -24,7 +26,6 @@
 #include <vector>
 
 #include "BackgroundTask.h"
-
 #include "TuningWindow.h"
 #include "FrameFolder.h"
 #include "PlotUV.h"
@@ -94,14 +95,31 @@ void BM_TuningPlotDragStep(benchmark::State& state)
 }
 BENCHMARK(BM_TuningPlotDragStep)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Processor time of the calling thread.
-double ThreadCpuMs()
+double CpuMs(clockid_t clock)
 {
     timespec now{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    ::clock_gettime(clock, &now);
     constexpr double MsPerSecond = 1000;
     constexpr double NsPerMs = 1e6;
     return static_cast<double>(now.tv_sec) * MsPerSecond + static_cast<double>(now.tv_nsec) / NsPerMs;
+}
+
+// Processor time of the calling thread.
+double ThreadCpuMs()
+{
+    return CpuMs(CLOCK_THREAD_CPUTIME_ID);
+}
+
+// Processor time of every thread of the process: the work done, whatever
+// else the machine runs meanwhile.
+double ProcessCpuMs()
+{
+    return CpuMs(CLOCK_PROCESS_CPUTIME_ID);
+}
+
+void CountProcessCpu(benchmark::State& state, double startMs)
+{
+    state.counters["ProcessCpuMs"] = (ProcessCpuMs() - startMs) / static_cast<double>(state.iterations());
 }
 
 bool Shown(const TuningWindow& tuning, const char* field)
@@ -118,8 +136,10 @@ void BM_TuningRecordingList(benchmark::State& state)
     qint64 longestGap = 0;
     double threadCpuInLongestGap = 0;
     qint64 showFrameMs = 0;
+    const double cpuAtStart = ProcessCpuMs();
     for (auto _ : state) {
         TuningWindow tuning;
+        tuning.show();  // a hidden window starts no work
         QElapsedTimer sinceTick;
         QTimer tick;
         tick.setInterval(1);
@@ -148,6 +168,7 @@ void BM_TuningRecordingList(benchmark::State& state)
     state.counters["LongestGapMs"] = static_cast<double>(longestGap);
     state.counters["WindowCpuInGapMs"] = threadCpuInLongestGap;
     state.counters["ShowFrameMs"] = static_cast<double>(showFrameMs);
+    CountProcessCpu(state, cpuAtStart);
     state.SetItemsProcessed(state.iterations() * benchframes::FolderFrames);
 }
 BENCHMARK(BM_TuningRecordingList)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
@@ -179,6 +200,29 @@ void EnterFolder(QString& previous)
     QDir::setCurrent(QString::fromStdString(std::filesystem::path(folder.FramePath(0)).parent_path().string()));
 }
 
+// The same with the rules edited (box 1's luma from 10): the device rules'
+// agreement then needs the device rules run too, on the same read of each frame.
+void BM_TuningRecordingListEditedRules(benchmark::State& state)
+{
+    QString previous;
+    EnterFolder(previous);
+    const double cpuAtStart = ProcessCpuMs();
+    for (auto _ : state) {
+        TuningWindow tuning;
+        tuning.show();
+        tuning.findChild<QSpinBox*>(QStringLiteral("TextLumaLow"))->setValue(10);
+        tuning.ShowFrame(benchframes::SampleFrame(), QStringLiteral("0"));
+        const auto* progress = tuning.findChild<QProgressBar*>(QStringLiteral("ProgressRecording"));
+        while (progress->value() != benchframes::FolderFrames || !Shown(tuning, "TextAgreement") ||
+               !Shown(tuning, "TextDeviceAgreement"))
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    CountProcessCpu(state, cpuAtStart);
+    QDir::setCurrent(previous);
+    state.SetItemsProcessed(state.iterations() * benchframes::FolderFrames);
+}
+BENCHMARK(BM_TuningRecordingListEditedRules)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
 // What a Load costs the window's thread once the folder of 10,000 frames is
 // listed: the frame shown, the detector run, the list's row found.
 void BM_TuningLoad(benchmark::State& state)
@@ -186,6 +230,7 @@ void BM_TuningLoad(benchmark::State& state)
     QString previous;
     EnterFolder(previous);
     TuningWindow tuning;
+    tuning.show();
     tuning.ShowFrame(benchframes::SampleFrame(), QStringLiteral("0"));
     while (!Shown(tuning, "TextAgreement"))
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -225,6 +270,7 @@ void BM_TuningRulesChangeDuringScan(benchmark::State& state)
     QString previous;
     EnterFolder(previous);
     TuningWindow tuning;
+    tuning.show();
     tuning.ShowFrame(benchframes::SampleFrame(), QStringLiteral("0"));
     auto* luma = tuning.findChild<QSpinBox*>(QStringLiteral("TextLumaLow"));
     int low = luma->value();
@@ -249,6 +295,7 @@ void BM_TuningFitAndCancel(benchmark::State& state)
     double cancelMs = 0;
     for (auto _ : state) {
         TuningWindow tuning;
+        tuning.show();
         tuning.ShowFrame(benchframes::SampleFrame(), QStringLiteral("0"));
         while (!Shown(tuning, "TextAgreement"))
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -286,8 +333,10 @@ void BM_ScanFramesAlone(benchmark::State& state)
     for (int number = 0; number < benchframes::FolderFrames; ++number)
         sources.push_back(FrameSource{folder.FramePath(number), number, {}});
     DiscardingSink sink;
+    const double cpuAtStart = ProcessCpuMs();
     for (auto _ : state)
         benchmark::DoNotOptimize(ScanFrames(sources, ScanOptions{}, sink).frames);
+    CountProcessCpu(state, cpuAtStart);
     state.SetItemsProcessed(state.iterations() * benchframes::FolderFrames);
 }
 BENCHMARK(BM_ScanFramesAlone)->Unit(benchmark::kMillisecond)->UseRealTime();

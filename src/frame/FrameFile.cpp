@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <system_error>
 
+#include "FileKind.h"
 #include "ShownName.h"
 
 namespace {
@@ -44,21 +45,27 @@ FrameReadResult ReadFrame(const std::string& path, FrameData& frame)
         result.error = ShownName(path) + ": the name holds a NUL character";
         return result;
     }
-    // Opening a named pipe waits for a writer unless it is non-blocking; the
-    // reads below block as usual, so a pipe without a writer reads as empty.
+    // Opening a named pipe waits for a writer unless it is non-blocking, and
+    // the descriptor stays so: a regular file or a device reads as usual, a
+    // pipe without a writer reads as empty, and a pipe with nothing to read
+    // fails at once rather than waiting for a write that may never come.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         result.error = Failure(path, errno);
         return result;
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     struct stat status {};
-    const bool regular = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    const bool known = ::fstat(fd, &status) == 0;
+    const bool regular = known && S_ISREG(status.st_mode);
     // Read into scratch so that a read failing part-way leaves the frame as it was.
     FrameData scratch{};
     const ssize_t got = ReadUpToFrame(fd, scratch);
     const int readError = errno;
     ::close(fd);
+    if (got < 0 && readError == EAGAIN && known) {
+        result.error = path + ": " + NotRegularReason(status.st_mode) + " with nothing to read";
+        return result;
+    }
     if (got < 0) {
         result.error = Failure(path, readError);
         return result;

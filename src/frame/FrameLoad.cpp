@@ -1,8 +1,13 @@
 #include "FrameLoad.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "FrameFile.h"
 
 namespace {
+
+constexpr std::string_view CannotReadFrame = "cannot read frame ";
 
 FrameLength LengthOf(std::uintmax_t fileBytes)
 {
@@ -18,13 +23,18 @@ LoadedFrame LoadFrameFile(const std::string& path)
     LoadedFrame loaded;
     const FrameReadResult read = ReadFrame(path, loaded.frame);
     if (!read.ok) {
-        loaded.error = "cannot read frame " + read.error;
+        loaded.error = std::string(CannotReadFrame) + read.error;
         return loaded;
     }
     // A pipe or a device has no length: only the bytes read are known.
     loaded.fileBytes = read.fileBytes.value_or(read.bytesRead);
     loaded.length = LengthOf(loaded.fileBytes);
     return loaded;
+}
+
+std::string LoadFailureReason(const LoadedFrame& loaded)
+{
+    return loaded.error.substr(std::min(loaded.error.size(), CannotReadFrame.size()));
 }
 
 std::string ByteCount(std::uintmax_t bytes)

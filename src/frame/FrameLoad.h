@@ -22,6 +22,10 @@ struct LoadedFrame {
 // Reads the frame file at `path` (any name); on failure only `error` is set.
 LoadedFrame LoadFrameFile(const std::string& path);
 
+// A failed load's `error` without its opening words, "<file>: <reason>", for
+// a window that says what failed in its own words.
+std::string LoadFailureReason(const LoadedFrame& loaded);
+
 // "1 byte", "0 bytes", "13827 bytes".
 std::string ByteCount(std::uintmax_t bytes);
 

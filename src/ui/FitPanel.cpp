@@ -1,17 +1,17 @@
 #include "FitPanel.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include <cmath>
 
 #include "BackgroundTask.h"
+#include "BatchedProgress.h"
+#include "RunControls.h"
+#include "ShowMessage.h"
 #include "TuningControls.h"
 
 namespace {
@@ -39,17 +39,8 @@ FitPanel::FitPanel(FramesToFit frames, QWidget* parent) : QWidget(parent), m_fra
     m_task = new BackgroundTask(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* run = new QHBoxLayout;
-    m_commandFit = Named(new QPushButton(tr("Fit rules to the recording")), "CommandFit");
-    m_commandCancelFit = Named(new QPushButton(tr("Cancel fit")), "CommandCancelFit");
-    m_commandCancelFit->setEnabled(false);
-    run->addWidget(m_commandFit, 1);
-    run->addWidget(m_commandCancelFit);
-    layout->addLayout(run);
-    m_progressFit = Named(new QProgressBar, "ProgressFit");
-    layout->addWidget(m_progressFit);
-    m_textFit = Named(ReadOnlyField(), "TextFit");
-    layout->addWidget(m_textFit);
+    m_run = new RunControls(layout, tr("Fit rules to the recording"), tr("Cancel fit"),
+                            {"CommandFit", "CommandCancelFit", "ProgressFit", "TextFit"});
     auto* agreement = new QHBoxLayout;
     agreement->addWidget(Named(new QLabel(tr("Agreement, fitted rules")), "LabelProposalAgreement"));
     m_textProposalAgreement = Named(ReadOnlyField(), "TextProposalAgreement");
@@ -62,10 +53,11 @@ FitPanel::FitPanel(FramesToFit frames, QWidget* parent) : QWidget(parent), m_fra
     answer->addWidget(m_commandDiscardFit);
     layout->addLayout(answer);
     SetProposal(std::nullopt);
-    connect(m_commandFit, &QPushButton::clicked, this, &FitPanel::CommandFit_Click);
-    connect(m_commandCancelFit, &QPushButton::clicked, this, &FitPanel::CommandCancelFit_Click);
+    connect(m_run, &RunControls::CommandClicked, this, &FitPanel::CommandFit_Click);
+    connect(m_run, &RunControls::CancelClicked, this, &FitPanel::CommandCancelFit_Click);
     connect(m_commandApplyFit, &QPushButton::clicked, this, &FitPanel::CommandApplyFit_Click);
     connect(m_commandDiscardFit, &QPushButton::clicked, this, &FitPanel::CommandDiscardFit_Click);
+    connect(m_task, &BackgroundTask::Failed, this, &FitPanel::Task_Failed);
 }
 
 FitPanel::~FitPanel() = default;
@@ -74,64 +66,48 @@ void FitPanel::CommandFit_Click()
 {
     std::vector<FrameSource> frames = m_frames();
     if (frames.empty()) {
-        ShowProblem(tr("No rules were fitted."), tr("The working folder holds no frames."));
+        ShowProblem(tr("The working folder holds no frames."));
         return;
     }
-    m_fitHadFocus = m_commandFit->hasFocus();
-    m_commandFit->setEnabled(false);
-    m_commandCancelFit->setEnabled(true);
-    m_progressFit->setRange(0, 1);
-    m_progressFit->setValue(0);
-    m_textFit->setText(tr("Fitting…"));
+    m_run->Start(tr("Fitting…"));
     m_task->Start([this, frames = std::move(frames)](std::stop_token stop, const BackgroundTask::Post& post) {
-        auto progress = [&post, this](std::size_t done, std::size_t total) {
-            post([this, done, total] { ShowProgress(done, total); });
-        };
-        FitReport report = FitRules(frames, FitOptions{}, progress, stop);
+        BatchedProgress progress(post,
+                                 [this](std::size_t done, std::size_t total) { m_run->ShowProgress(done, total); });
+        FitReport report = FitRules(
+            frames, FitOptions{}, [&progress](std::size_t done, std::size_t total) { progress.Update(done, total); },
+            stop);
         if (!stop.stop_requested())
             post([this, report = std::move(report)] { ShowFit(report); });
     });
-}
-
-// The fit may count its passes' work as it goes: the bar follows its total.
-void FitPanel::ShowProgress(std::size_t done, std::size_t total)
-{
-    m_progressFit->setRange(0, static_cast<int>(std::max<std::size_t>(total, 1)));
-    m_progressFit->setValue(static_cast<int>(done));
 }
 
 // The fit is left to end on its own thread; what it reports is dropped.
 void FitPanel::CommandCancelFit_Click()
 {
     m_task->Stop();
-    EndRunning();
-    m_progressFit->setValue(0);
-    m_textFit->setText(tr("Fit cancelled"));
-}
-
-void FitPanel::EndRunning()
-{
-    m_commandCancelFit->setEnabled(false);
-    // Disabling the button passed its focus on; it gets it back.
-    m_commandFit->setEnabled(true);
-    if (m_fitHadFocus || m_commandCancelFit->hasFocus())
-        m_commandFit->setFocus();
+    m_run->End(tr("Fit cancelled"), false);
 }
 
 void FitPanel::ShowFit(const FitReport& report)
 {
-    EndRunning();
-    m_progressFit->setValue(m_progressFit->maximum());
     if (!report.Ok()) {
-        m_textFit->setText(QString::fromStdString(report.error));
-        ShowProblem(tr("No rules were fitted."), QString::fromStdString(report.error));
+        m_run->End(QString::fromStdString(report.error), true);
+        ShowProblem(QString::fromStdString(report.error));
         return;
     }
-    m_textFit->setText(tr("Fitted %1 learnt, %2 kept out (device %3, %4)")
-                           .arg(Percent(report.learnt.fitted), Percent(report.heldOut.fitted),
-                                Percent(report.learnt.device), Percent(report.heldOut.device)));
+    m_run->End(tr("Fitted %1 learnt, %2 kept out (device %3, %4)")
+                   .arg(Percent(report.learnt.fitted), Percent(report.heldOut.fitted), Percent(report.learnt.device),
+                        Percent(report.heldOut.device)),
+               true);
     m_textProposalAgreement->setText(ProposalAgreement(report));
     SetProposal(report.rules);
+}
+
+// The fit's thread failed (ran out of memory): no proposal, the rules as they were.
+void FitPanel::Task_Failed(const QString& reason)
+{
+    m_run->End(tr("Fit failed"), false);
+    ShowProblem(reason);
 }
 
 void FitPanel::CommandApplyFit_Click()
@@ -158,13 +134,7 @@ void FitPanel::SetProposal(std::optional<ColourRules> proposal)
     emit ProposalChanged(m_proposal);
 }
 
-// Shown without blocking, as the main window shows a frame it cannot load.
-void FitPanel::ShowProblem(const QString& text, const QString& reason)
+void FitPanel::ShowProblem(const QString& reason)
 {
-    auto* box = new QMessageBox(QMessageBox::Warning, window()->windowTitle(), text, QMessageBox::Ok, this);
-    box->setObjectName(QStringLiteral("FitProblem"));
-    box->setInformativeText(reason);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
-    box->open();
+    ShowMessage(this, "FitProblem", QMessageBox::Warning, tr("No rules were fitted."), reason);
 }

@@ -10,8 +10,8 @@
 
 class BackgroundTask;
 class QLineEdit;
-class QProgressBar;
 class QPushButton;
+class RunControls;
 
 // Fits rules to the recording in the background, with progress over every
 // pass and a Cancel. A finished fit is only a proposal: its boxes and its
@@ -40,20 +40,15 @@ private:
     void CommandCancelFit_Click();
     void CommandApplyFit_Click();
     void CommandDiscardFit_Click();
-    void ShowProgress(std::size_t done, std::size_t total);
     void ShowFit(const FitReport& report);
+    void Task_Failed(const QString& reason);
     void SetProposal(std::optional<ColourRules> proposal);
-    void EndRunning();
-    void ShowProblem(const QString& text, const QString& reason);
+    void ShowProblem(const QString& reason);
 
     FramesToFit m_frames;
     std::optional<ColourRules> m_proposal;
-    bool m_fitHadFocus = false;  // CommandFit had the focus when the fit started
     BackgroundTask* m_task = nullptr;
-    QPushButton* m_commandFit = nullptr;
-    QPushButton* m_commandCancelFit = nullptr;
-    QProgressBar* m_progressFit = nullptr;
-    QLineEdit* m_textFit = nullptr;
+    RunControls* m_run = nullptr;
     QLineEdit* m_textProposalAgreement = nullptr;
     QPushButton* m_commandApplyFit = nullptr;
     QPushButton* m_commandDiscardFit = nullptr;

@@ -11,15 +11,18 @@
 #include <QStringList>
 
 #include "ApiBitmap.h"
+#include "Circle.h"
 #include "CogPlots.h"
 #include "ConvertFrame.h"
 #include "DetectorRun.h"
 #include "FormMainLayout.h"
-#include "FrameFile.h"
+#include "FrameLoad.h"
 #include "FrameName.h"
 #include "FrameNumberStep.h"
 #include "PixelReadout.h"
 #include "QtPictureSurface.h"
+#include "ShowMessage.h"
+#include "ShownName.h"
 #include "TuningWindow.h"
 
 namespace {
@@ -140,7 +143,7 @@ void FormMain::CreateControls()
     m_textFileName = Find<QLineEdit>("TextFileName");
     m_textCircleX = Find<QLineEdit>("TextCircleX");
     m_textCircleY = Find<QLineEdit>("TextCircleY");
-    m_textR = Find<QLineEdit>("TextR");
+    m_textCircleR = Find<QLineEdit>("TextR");
     m_textCogX = Find<QLineEdit>("TextCogX");
     m_textCogY = Find<QLineEdit>("TextCogY");
     m_textCogR = Find<QLineEdit>("TextCogR");
@@ -202,25 +205,41 @@ void FormMain::Form_Load()
 
 // Reads the frame named in TextFileName, shows it in both image pictures and
 // shows the circle stored with it. A frame that cannot be read is reported,
-// and the frame, the pictures and every field stay as they were.
+// and the frame, the pictures and every field stay as they were. A file of
+// another length than a frame's loads as the frame format defines, and the
+// name field says so as the scan does, e.g. "kalun12.bin: short file
+// (13826 bytes): the missing bytes read as 0".
 void FormMain::CommandLoad_Click()
 {
     const CommandRunning running(m_commandLoad);
-    const FrameReadResult read = ReadFrame(FrameFileName(m_textFileName->text().toUtf8().toStdString()), m_frameData);
-    if (!read.ok) {
-        ShowLoadFailure(QString::fromLocal8Bit(read.error));
+    const std::string name = FrameFileName(m_textFileName->text().toStdString());
+    const LoadedFrame loaded = LoadFrameFile(name);
+    if (!loaded.Ok()) {
+        ShowLoadFailure(QString::fromStdString(LoadFailureReason(loaded)));
         return;
     }
+    m_frameData = loaded.frame;
     ConvertFrame(m_frameData, m_pixelData);
     SetPictureBits(*m_pictureKalun, m_pixelData);
     SetPictureBits(*m_pictureCog, m_pixelData);
     m_commandCog->setEnabled(true);
-    m_textCircleX->setText(QString::number(m_frameData[CircleXOffset]));
-    m_textCircleY->setText(QString::number(m_frameData[CircleYOffset]));
-    m_textR->setText(QString::number(m_frameData[CircleROffset]));
+    const Circle stored = StoredCircle(m_frameData);
+    m_textCircleX->setText(QString::number(stored.X));
+    m_textCircleY->setText(QString::number(stored.Y));
+    m_textCircleR->setText(QString::number(stored.R));
+    ShowLengthNote(name, loaded);
     m_loadedNumber = m_textFileName->text();
     if (m_tuningWindow)
         m_tuningWindow->ShowFrame(m_frameData, m_loadedNumber);
+}
+
+// On the name field, as its tooltip and accessible description; none for a whole frame.
+void FormMain::ShowLengthNote(const std::string& name, const LoadedFrame& loaded)
+{
+    const std::string note = LengthNote(loaded);
+    const QString shown = note.empty() ? QString() : QString::fromStdString(ShownName(name) + ": " + note);
+    m_textFileName->setToolTip(shown);
+    m_textFileName->setAccessibleDescription(shown);
 }
 
 // Runs the detector: marks on PictureCog, counts on PictureSumX and
@@ -308,17 +327,10 @@ void FormMain::ShowReadout(QPointF position)
     m_textV->setText(QString::number(readout->V));
 }
 
-// Shown without blocking: the window's event loop keeps running, and the box
-// closes and frees itself when dismissed.
+// Shown without blocking: the window's event loop keeps running.
 void FormMain::ShowLoadFailure(const QString& reason)
 {
-    auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(), tr("The frame could not be loaded."),
-                                QMessageBox::Ok, this);
-    box->setObjectName(QStringLiteral("LoadFailure"));
-    box->setInformativeText(reason);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
-    box->open();
+    ShowMessage(this, "LoadFailure", QMessageBox::Warning, tr("The frame could not be loaded."), reason);
 }
 
 // Up and Down in TextFileName step the frame number and load that frame.

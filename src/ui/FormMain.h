@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include <QPointF>
@@ -17,6 +18,7 @@ class QLineEdit;
 class QPushButton;
 struct ControlDefinition;
 class QtPictureSurface;
+struct LoadedFrame;
 
 // The program's only window. It owns the frame, its converted image and the
 // detector's result, and runs the Load, Cog and Exit commands and the pixel
@@ -51,6 +53,7 @@ private:
 
     void ShowReadout(QPointF position);
     void ShowLoadFailure(const QString& reason);
+    void ShowLengthNote(const std::string& name, const LoadedFrame& loaded);
     void StepFileName(int step);
 
     FrameData m_frameData{};
@@ -64,7 +67,7 @@ private:
     QLineEdit* m_textFileName = nullptr;
     QLineEdit* m_textCircleX = nullptr;
     QLineEdit* m_textCircleY = nullptr;
-    QLineEdit* m_textR = nullptr;
+    QLineEdit* m_textCircleR = nullptr;
     QLineEdit* m_textCogX = nullptr;
     QLineEdit* m_textCogY = nullptr;
     QLineEdit* m_textCogR = nullptr;

@@ -1,7 +1,6 @@
 #include "PlotUV.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <cstdlib>
 
@@ -83,42 +82,20 @@ QRect PlotUV::PlotArea() const
     return {m_leftMargin, m_topMargin, side, side};
 }
 
-// The boundary before value `u` (or `v`) from the left (or the bottom) of the square.
-int PlotUV::ScreenX(int u) const
+PlotScale PlotUV::Scale() const
 {
-    const QRect area = PlotArea();
-    return area.left() + static_cast<int>(std::nearbyint(static_cast<double>(u - m_first.x()) * area.width() / m_span));
-}
-
-int PlotUV::ScreenY(int v) const
-{
-    const QRect area = PlotArea();
-    return area.top() + area.height() -
-           static_cast<int>(std::nearbyint(static_cast<double>(v - m_first.y()) * area.height() / m_span));
-}
-
-// The value whose boundary lies nearest a screen position along an axis.
-int PlotUV::NearestU(int x) const
-{
-    const QRect area = PlotArea();
-    return m_first.x() + static_cast<int>(std::nearbyint(static_cast<double>(x - area.left()) * m_span / area.width()));
-}
-
-int PlotUV::NearestV(int y) const
-{
-    const QRect area = PlotArea();
-    return m_first.y() +
-           static_cast<int>(std::nearbyint(static_cast<double>(area.top() + area.height() - y) * m_span / area.height()));
+    return PlotScale(PlotArea(), m_first, m_span);
 }
 
 QPoint PlotUV::LowCorner(int u, int v) const
 {
-    return {ScreenX(u), ScreenY(v)};
+    const PlotScale scale = Scale();
+    return {scale.ScreenX(u), scale.ScreenY(v)};
 }
 
 QPoint PlotUV::HighCorner(int u, int v) const
 {
-    return {ScreenX(u + 1), ScreenY(v + 1)};
+    return LowCorner(u + 1, v + 1);
 }
 
 void PlotUV::SetFrame(const FrameData& frame, const QImage& picture, std::vector<std::uint8_t> inside)
@@ -162,25 +139,12 @@ void PlotUV::SetProposal(const std::optional<ColourRules>& proposal)
     update();
 }
 
-// Every value, or a square around the values the frame's pixels take: the
-// dots of a real recording fill only a few percent of the whole range.
+// Every value, or a square around the values the frame's pixels take.
 void PlotUV::ChooseView()
 {
-    m_first = {0, 0};
-    m_span = ValueCount;
-    if (!m_fitToData)
-        return;
-    int lowU = LargestValue, highU = 0, lowV = LargestValue, highV = 0;
-    for (int y = 0; y < FrameHeight; ++y)
-        for (int x = 0; x < FrameWidth; x += 2) {
-            lowU = std::min<int>(lowU, m_frame[UOffset(x, y)]);
-            highU = std::max<int>(highU, m_frame[UOffset(x, y)]);
-            lowV = std::min<int>(lowV, m_frame[VOffset(x, y)]);
-            highV = std::max<int>(highV, m_frame[VOffset(x, y)]);
-        }
-    m_span = std::clamp(std::max(highU - lowU, highV - lowV) + 1 + 2 * DataMargin, SmallestSpan, ValueCount);
-    const auto first = [this](int low, int high) { return std::clamp((low + high + 1 - m_span) / 2, 0, ValueCount - m_span); };
-    m_first = {first(lowU, highU), first(lowV, highV)};
+    const PlotView view = m_fitToData ? FittedView(m_frame, DataMargin, SmallestSpan) : PlotView{};
+    m_first = view.first;
+    m_span = view.span;
 }
 
 void PlotUV::resizeEvent(QResizeEvent*)
@@ -195,7 +159,7 @@ void PlotUV::resizeEvent(QResizeEvent*)
 void PlotUV::DrawDotsOf(bool inside)
 {
     const bool apart = m_insideApart && m_inside.size() == static_cast<std::size_t>(FrameWidth) * FrameHeight;
-    const QRect area = PlotArea();
+    const PlotScale scale = Scale();
     for (int y = 0; y < FrameHeight; ++y) {
         for (int x = 0; x < FrameWidth; ++x) {
             const bool isInside =
@@ -204,8 +168,8 @@ void PlotUV::DrawDotsOf(bool inside)
                 continue;
             const int u = m_frame[UOffset(x, y)];
             const int v = m_frame[VOffset(x, y)];
-            const QRect dot = CellsRect(u, v, u, v);
-            if (!area.intersects(dot))
+            const QRect dot = scale.CellsRect(u, v, u, v);
+            if (!scale.Area().intersects(dot))
                 continue;
             const QRgb colour = inside ? m_picture.pixel(x, y) : Faded(m_picture.pixel(x, y));
             if (apart && inside)
@@ -238,53 +202,45 @@ void PlotUV::DrawDots()
 // The middle lines at 128, and U and V values along the bottom and the left.
 void PlotUV::DrawAxes(QPainter& painter) const
 {
-    const QRect area = PlotArea();
+    const PlotScale scale = Scale();
+    const QRect area = scale.Area();
     const int middle = ValueCount / 2;
     painter.setPen(AxisColour);
-    if (ScreenX(middle) > area.left() && ScreenX(middle) < area.right())
-        painter.drawLine(ScreenX(middle), area.top(), ScreenX(middle), area.bottom());
-    if (ScreenY(middle) > area.top() && ScreenY(middle) < area.bottom())
-        painter.drawLine(area.left(), ScreenY(middle), area.right(), ScreenY(middle));
+    if (scale.ScreenX(middle) > area.left() && scale.ScreenX(middle) < area.right())
+        painter.drawLine(scale.ScreenX(middle), area.top(), scale.ScreenX(middle), area.bottom());
+    if (scale.ScreenY(middle) > area.top() && scale.ScreenY(middle) < area.bottom())
+        painter.drawLine(area.left(), scale.ScreenY(middle), area.right(), scale.ScreenY(middle));
     painter.setPen(palette().color(QPalette::WindowText));
     const int step = LabelStep(m_span);
     const QFontMetrics metrics = fontMetrics();
     for (int value = (m_first.x() + step - 1) / step * step; value <= m_first.x() + m_span; value += step) {
-        const int x = ScreenX(value);
+        const int x = scale.ScreenX(value);
         painter.drawLine(x, area.bottom() + 1, x, area.bottom() + TickLength);
         const QString text = QString::number(value);
         painter.drawText(x - metrics.horizontalAdvance(text) / 2, area.bottom() + TickLength + metrics.ascent(), text);
     }
     for (int value = (m_first.y() + step - 1) / step * step; value <= m_first.y() + m_span; value += step) {
-        const int y = ScreenY(value);
+        const int y = scale.ScreenY(value);
         painter.drawLine(area.left() - TickLength, y, area.left() - 1, y);
         const QString text = QString::number(value);
-        painter.drawText(area.left() - TickLength - 1 - metrics.horizontalAdvance(text), y + metrics.ascent() / 2, text);
+        painter.drawText(area.left() - TickLength - 1 - metrics.horizontalAdvance(text), y + metrics.ascent() / 2,
+                         text);
     }
     painter.drawText(area.right() - metrics.horizontalAdvance(QStringLiteral("U")) - 2, area.bottom() - 2,
                      QStringLiteral("U"));
     painter.drawText(area.left() + 2, area.top() + metrics.ascent(), QStringLiteral("V"));
 }
 
-// The screen pixels of the cells from (uLow, vLow) to (uHigh, vHigh), all included.
-QRect PlotUV::CellsRect(int uLow, int vLow, int uHigh, int vHigh) const
-{
-    return QRect(QPoint(ScreenX(uLow), ScreenY(vHigh + 1)), QPoint(ScreenX(uHigh + 1) - 1, ScreenY(vLow) - 1));
-}
-
-QRect PlotUV::BoxRect(const ColourBox& box) const
-{
-    return CellsRect(box.U.Low, box.V.Low, box.U.High, box.V.High);
-}
-
 void PlotUV::PaintBoxes(QPainter& painter, const ColourRules& rules, bool proposal) const
 {
+    const PlotScale scale = Scale();
     for (std::size_t box = 0; box < rules.Boxes.size(); ++box) {
         const bool selected = !proposal && static_cast<int>(box) == m_selected;
         QPen pen(proposal ? ProposalColour : selected ? SelectedColour : BoxColour, selected || proposal ? 2 : 1);
         if (proposal)
             pen.setStyle(Qt::DashLine);
         painter.setPen(pen);
-        const QRect rect = BoxRect(rules.Boxes[box]);
+        const QRect rect = scale.BoxRect(rules.Boxes[box]);
         painter.drawRect(rect.adjusted(0, 0, -1, -1));
         const QString label = proposal ? tr("fit %1").arg(box + 1) : QString::number(box + 1);
         painter.drawText(proposal ? rect.bottomLeft() + QPoint(3, -4) : rect.topLeft() + QPoint(3, 12), label);
@@ -341,8 +297,9 @@ PlotUV::Grip PlotUV::GripAt(QPoint position) const
 ColourBox PlotUV::Dragged(ColourBox box, QPoint position) const
 {
     const Grip& grip = *m_drag;
-    const int u = NearestU(position.x());
-    const int v = NearestV(position.y());
+    const PlotScale scale = Scale();
+    const int u = scale.NearestU(position.x());
+    const int v = scale.NearestV(position.y());
     if (grip.uLow)
         box.U.Low = static_cast<std::uint8_t>(std::clamp(u, 0, int{box.U.High}));
     if (grip.uHigh)
@@ -370,7 +327,7 @@ void PlotUV::mousePressEvent(QMouseEvent* event)
         return;
     }
     for (int box = static_cast<int>(m_rules.Boxes.size()) - 1; box >= 0; --box) {
-        if (BoxRect(m_rules.Boxes[static_cast<std::size_t>(box)]).contains(position)) {
+        if (Scale().BoxRect(m_rules.Boxes[static_cast<std::size_t>(box)]).contains(position)) {
             m_selected = box;
             emit BoxSelected(box);
             update();

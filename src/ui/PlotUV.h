@@ -8,6 +8,7 @@
 
 #include "ColourRules.h"
 #include "FrameData.h"
+#include "PlotScale.h"
 
 // The frame's pixels as dots at (U, V), U growing to the right and V upward,
 // each in the colour it is shown in, under the boxes of the colour rules,
@@ -20,7 +21,7 @@ class PlotUV : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int ValueCount = 256;
+    static constexpr int ValueCount = PlotScale::ValueCount;
     static constexpr int LargestSide = 2 * ValueCount;  // two screen pixels per value at most
     static constexpr int SmallestSide = 200;
     static constexpr int GrabDistance = 4;  // screen pixels around an edge that grab it
@@ -75,16 +76,11 @@ private:
         bool Any() const { return uLow || uHigh || vLow || vHigh; }
     };
 
-    int ScreenX(int u) const;
-    int ScreenY(int v) const;
-    int NearestU(int x) const;
-    int NearestV(int y) const;
+    PlotScale Scale() const;
     void ChooseView();
     void DrawDots();
     void DrawAxes(QPainter& painter) const;
     void DrawDotsOf(bool inside);
-    QRect CellsRect(int uLow, int vLow, int uHigh, int vHigh) const;
-    QRect BoxRect(const ColourBox& box) const;
     void PaintBoxes(QPainter& painter, const ColourRules& rules, bool proposal) const;
     Grip GripAt(QPoint position) const;
     Grip GripOfBox(int box, QPoint position) const;

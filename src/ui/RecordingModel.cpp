@@ -1,8 +1,7 @@
 #include "RecordingModel.h"
 
 #include <algorithm>
-
-#include <QFileInfo>
+#include <string_view>
 
 #include "FrameName.h"
 #include "VerdictColour.h"
@@ -10,13 +9,32 @@
 namespace {
 
 // The folder listing only gives frame names, so the text between prefix and
-// suffix is the number as typed.
+// suffix of the file name is the number as typed.
 QString NumberTextOf(const std::string& path)
 {
-    const QString name = QFileInfo(QString::fromStdString(path)).fileName();
-    const auto prefix = static_cast<qsizetype>(FrameNamePrefix.size());
-    const auto suffix = static_cast<qsizetype>(FrameNameSuffix.size());
-    return name.mid(prefix, name.size() - prefix - suffix);
+    const std::string_view name = std::string_view(path).substr(path.find_last_of('/') + 1);
+    const std::string_view number =
+        name.substr(FrameNamePrefix.size(), name.size() - FrameNamePrefix.size() - FrameNameSuffix.size());
+    return QString::fromUtf8(number.data(), static_cast<qsizetype>(number.size()));
+}
+
+RowMark MarkOfRow(const ScanRow& scanned)
+{
+    if (!scanned.Readable())
+        return RowMark::Unreadable;
+    switch (scanned.comparison.verdict) {
+        case Verdict::Agree:
+            return RowMark::Agree;
+        case Verdict::Differ:
+            return RowMark::Differ;
+        case Verdict::Missed:
+            return RowMark::Missed;
+        case Verdict::Spurious:
+            return RowMark::Spurious;
+        case Verdict::BothEmpty:
+            return RowMark::BothEmpty;
+    }
+    return RowMark::Pending;
 }
 
 QString CircleText(Circle circle)
@@ -33,6 +51,7 @@ void RecordingModel::SetFrames(std::vector<FrameSource> frames)
     beginResetModel();
     m_frames = std::move(frames);
     m_rows.assign(m_frames.size(), std::nullopt);
+    m_marks.assign(m_frames.size(), RowMark::Pending);
     m_numberTexts.clear();
     m_rowOfNumberText.clear();
     for (const FrameSource& frame : m_frames) {
@@ -49,6 +68,8 @@ void RecordingModel::SetRows(std::size_t first, const std::vector<ScanRow>& rows
         return;
     const std::size_t count = std::min(rows.size(), m_rows.size() - first);
     std::copy_n(rows.begin(), count, m_rows.begin() + static_cast<std::ptrdiff_t>(first));
+    std::transform(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(count),
+                   m_marks.begin() + static_cast<std::ptrdiff_t>(first), MarkOfRow);
     emit dataChanged(index(static_cast<int>(first), VerdictColumn),
                      index(static_cast<int>(first + count - 1), CogColumn));
 }
@@ -58,29 +79,13 @@ void RecordingModel::ClearRows()
     if (m_rows.empty())
         return;
     std::fill(m_rows.begin(), m_rows.end(), std::nullopt);
+    std::fill(m_marks.begin(), m_marks.end(), RowMark::Pending);
     emit dataChanged(index(0, VerdictColumn), index(rowCount() - 1, CogColumn));
 }
 
 RowMark RecordingModel::MarkOf(int row) const
 {
-    const std::optional<ScanRow>& scanned = m_rows[static_cast<std::size_t>(row)];
-    if (!scanned)
-        return RowMark::Pending;
-    if (!scanned->Readable())
-        return RowMark::Unreadable;
-    switch (scanned->comparison.verdict) {
-        case Verdict::Agree:
-            return RowMark::Agree;
-        case Verdict::Differ:
-            return RowMark::Differ;
-        case Verdict::Missed:
-            return RowMark::Missed;
-        case Verdict::Spurious:
-            return RowMark::Spurious;
-        case Verdict::BothEmpty:
-            return RowMark::BothEmpty;
-    }
-    return RowMark::Pending;
+    return m_marks[static_cast<std::size_t>(row)];
 }
 
 QString RecordingModel::NumberText(int row) const
@@ -176,6 +181,22 @@ QColor RowMarkColour(RowMark mark)
             return colour(UnreadableColour);
     }
     return {};
+}
+
+bool IsDisagreement(RowMark mark)
+{
+    switch (mark) {
+        case RowMark::Differ:
+        case RowMark::Spurious:
+        case RowMark::Missed:
+        case RowMark::Unreadable:
+            return true;
+        case RowMark::Pending:
+        case RowMark::BothEmpty:
+        case RowMark::Agree:
+            break;
+    }
+    return false;
 }
 
 QString AgreementText(const ScanSummary& summary)

@@ -19,6 +19,10 @@ enum class RowMark { Pending, BothEmpty, Agree, Differ, Spurious, Missed, Unread
 // The colour of a verdict, the same in the list, on the timeline and in a report.
 QColor RowMarkColour(RowMark mark);
 
+// Whether the rules and the stored circle disagree on the frame, or it could
+// not be read: what "Disagreements only" keeps.
+bool IsDisagreement(RowMark mark);
+
 // The frames of the working folder, one row each, with the verdict of the
 // latest scan beside them. The rows stay while verdicts come and go, so a
 // selection survives a rescan.
@@ -56,6 +60,9 @@ private:
 
     std::vector<FrameSource> m_frames;
     std::vector<std::optional<ScanRow>> m_rows;
+    // Each row's verdict, kept apart from the rows: the timeline reads every
+    // one of thousands at each repaint.
+    std::vector<RowMark> m_marks;
     // Worked out once per listing: a Load looks its frame up among thousands.
     std::vector<QString> m_numberTexts;
     QHash<QString, int> m_rowOfNumberText;

@@ -1,33 +1,39 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
+#include <optional>
 #include <vector>
 
 #include <QObject>
+#include <QString>
 
 #include "BackgroundTask.h"
 #include "ScanFrames.h"
 
-// Scans the frames of a recording in the background with one set of colour
-// rules. Rows arrive on the window's thread in batches, in frame order, at
-// most one batch waiting in the event queue at a time, so a fast scan cannot
-// flood the window; a new Start drops everything of the previous scan.
+// Scans the frames of a recording in the background with the rules being
+// edited and, when asked, other rules beside them, reading each frame once.
+// Rows arrive on the window's thread in batches, in frame order, at most one
+// batch waiting in the event queue at a time and a few a second, so a fast
+// scan cannot flood the window; a new Start drops everything of the previous scan.
 class RecordingScan : public QObject {
     Q_OBJECT
 
 public:
     explicit RecordingScan(QObject* parent = nullptr);
 
-    // Stops any running scan and scans `sources` with `options`.
-    void Start(std::vector<FrameSource> sources, ScanOptions options);
+    // Stops any running scan and scans `sources` with `rules`, and with
+    // `against` beside them when given; both must be valid.
+    void Start(std::vector<FrameSource> sources, const ColourRules& rules, std::optional<ColourRules> against);
     void Stop();
 
 signals:
     // `done` rows of `total` have arrived so far, `rows` the newest of them.
     void RowsScanned(const std::vector<ScanRow>& rows, std::size_t done, std::size_t total);
-    // The whole recording is scanned.
-    void Finished(const ScanSummary& summary);
+    // The whole recording is scanned: what the rules came to, and what the
+    // rules `against` came to (without them, the rules' summary again).
+    void Finished(const ScanSummary& rules, const ScanSummary& against);
+    // The scan's thread failed: `reason` says why ("out of memory").
+    void Failed(const QString& reason);
 
 private:
     BackgroundTask m_task;

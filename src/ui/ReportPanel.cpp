@@ -2,50 +2,29 @@
 
 #include <QDir>
 #include <QFileDialog>
-#include <QHBoxLayout>
-#include <QLineEdit>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QVBoxLayout>
 
-#include <atomic>
-#include <memory>
-
 #include "BackgroundTask.h"
+#include "BatchedProgress.h"
+#include "FileDialog.h"
 #include "PngEncoder.h"
 #include "ReportWriter.h"
-#include "TuningControls.h"
+#include "RunControls.h"
+#include "ShowMessage.h"
 
 namespace {
 
-// Counts the scanned rows on the report's thread and posts the count to the
-// window, at most one post waiting in the event queue at a time, so a fast
-// scan cannot flood the window.
-class ProgressPoster : public ScanSink {
+// Counts the rows the report has scanned, as its progress.
+class RowCounter : public ScanSink {
 public:
-    using Show = std::function<void(std::size_t done)>;
+    RowCounter(BatchedProgress& progress, std::size_t total) : m_progress(progress), m_total(total) {}
 
-    ProgressPoster(const BackgroundTask::Post& post, Show show) : m_post(post), m_show(std::move(show)) {}
-
-    void Row(const ScanRow&) override
-    {
-        m_state->done.fetch_add(1, std::memory_order_relaxed);
-        if (m_state->waiting.exchange(true))
-            return;
-        m_post([state = m_state, show = m_show] {
-            state->waiting.store(false);
-            show(state->done.load(std::memory_order_relaxed));
-        });
-    }
+    void Row(const ScanRow&) override { m_progress.Update(++m_done, m_total); }
 
 private:
-    struct State {
-        std::atomic<std::size_t> done{0};
-        std::atomic<bool> waiting{false};
-    };
-    const BackgroundTask::Post& m_post;
-    Show m_show;
-    std::shared_ptr<State> m_state = std::make_shared<State>();
+    BatchedProgress& m_progress;
+    std::size_t m_total;
+    std::size_t m_done = 0;
 };
 
 ReportRequest Request(const ReportPanel::Subject& subject, const QString& path)
@@ -69,38 +48,21 @@ ReportPanel::ReportPanel(SubjectNow subject, QWidget* parent) : QWidget(parent),
     m_task = new BackgroundTask(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* run = new QHBoxLayout;
-    m_commandSaveReport = Named(new QPushButton(tr("Save report…")), "CommandSaveReport");
-    m_commandCancelReport = Named(new QPushButton(tr("Cancel report")), "CommandCancelReport");
-    run->addWidget(m_commandSaveReport, 1);
-    run->addWidget(m_commandCancelReport);
-    layout->addLayout(run);
-    m_progressReport = Named(new QProgressBar, "ProgressReport");
-    layout->addWidget(m_progressReport);
-    m_textReport = Named(ReadOnlyField(), "TextReport");
-    layout->addWidget(m_textReport);
-    SetRunning(false);
-    connect(m_commandSaveReport, &QPushButton::clicked, this, &ReportPanel::CommandSaveReport_Click);
-    connect(m_commandCancelReport, &QPushButton::clicked, this, &ReportPanel::CommandCancelReport_Click);
+    m_run = new RunControls(layout, tr("Save report…"), tr("Cancel report"),
+                            {"CommandSaveReport", "CommandCancelReport", "ProgressReport", "TextReport"});
+    connect(m_run, &RunControls::CommandClicked, this, &ReportPanel::CommandSaveReport_Click);
+    connect(m_run, &RunControls::CancelClicked, this, &ReportPanel::CommandCancelReport_Click);
+    connect(m_task, &BackgroundTask::Failed, this, &ReportPanel::Task_Failed);
 }
 
-// The report's work holds pointers to this panel: it is stopped first.
-ReportPanel::~ReportPanel()
-{
-    m_task->Stop();
-}
+ReportPanel::~ReportPanel() = default;
 
 // The dialog starts in the folder reported on, with a name the person may keep.
 void ReportPanel::CommandSaveReport_Click()
 {
-    auto* dialog =
-        new QFileDialog(this, tr("Save report"), m_subject().folder, tr("Web pages (*.html);;All files (*)"));
-    dialog->setObjectName(QStringLiteral("DialogSaveReport"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setDefaultSuffix(QStringLiteral("html"));
+    QFileDialog* dialog =
+        FileDialog(this, "DialogSaveReport", FileDialogMode::Save, tr("Save report"),
+                   tr("Web pages (*.html);;All files (*)"), m_subject().folder, QStringLiteral("html"));
     dialog->selectFile(QStringLiteral("report.html"));
     connect(dialog, &QFileDialog::fileSelected, this, &ReportPanel::SaveReport);
     dialog->open();
@@ -110,70 +72,50 @@ void ReportPanel::SaveReport(const QString& path)
 {
     const Subject subject = m_subject();
     if (subject.frames.empty()) {
-        ShowMessage(QMessageBox::Warning, tr("No report was written."), tr("The working folder holds no frames."));
+        Tell(QMessageBox::Warning, tr("No report was written."), tr("The working folder holds no frames."));
         return;
     }
-    m_total = subject.frames.size();
-    SetRunning(true);
-    m_progressReport->setRange(0, static_cast<int>(m_total));
-    m_progressReport->setValue(0);
-    m_textReport->setText(tr("Writing the report…"));
-    m_task->Start(
-        [this, request = Request(subject, path), path](std::stop_token stop, const BackgroundTask::Post& post) {
-            ProgressPoster progress(post, [this](std::size_t done) { ShowProgress(done); });
-            ReportOutcome outcome = WriteReport(request, PngEncoder(), progress, stop);
-            if (!outcome.stopped)
-                post([this, path, outcome = std::move(outcome)] { ShowOutcome(path, outcome); });
-        });
-}
-
-void ReportPanel::ShowProgress(std::size_t done)
-{
-    m_progressReport->setValue(static_cast<int>(done));
+    const std::size_t total = subject.frames.size();
+    m_run->Start(tr("Writing the report…"), total);
+    m_task->Start([this, request = Request(subject, path), path, total](std::stop_token stop,
+                                                                        const BackgroundTask::Post& post) {
+        BatchedProgress progress(post, [this](std::size_t done, std::size_t all) { m_run->ShowProgress(done, all); });
+        RowCounter rows(progress, total);
+        ReportOutcome outcome = WriteReport(request, PngEncoder(), rows, stop);
+        if (!outcome.stopped)
+            post([this, path, outcome = std::move(outcome)] { ShowOutcome(path, outcome); });
+    });
 }
 
 // The report is left to end on its own thread; a stopped report writes nothing.
 void ReportPanel::CommandCancelReport_Click()
 {
     m_task->Stop();
-    SetRunning(false);
-    m_progressReport->setValue(0);
-    m_textReport->setText(tr("Report cancelled"));
-    ShowMessage(QMessageBox::Information, tr("The report was cancelled."), tr("Nothing was written."));
+    m_run->End(tr("Report cancelled"), false);
+    Tell(QMessageBox::Information, tr("The report was cancelled."), tr("Nothing was written."));
 }
 
 void ReportPanel::ShowOutcome(const QString& path, const ReportOutcome& outcome)
 {
-    SetRunning(false);
-    m_progressReport->setValue(m_progressReport->maximum());
     if (!outcome.written.ok) {
-        m_textReport->setText(tr("No report was written"));
-        ShowMessage(QMessageBox::Warning, tr("No report was written."), QString::fromStdString(outcome.written.error));
+        m_run->End(tr("No report was written"), true);
+        Tell(QMessageBox::Warning, tr("No report was written."), QString::fromStdString(outcome.written.error));
         return;
     }
     QString written = tr("Report written to %1").arg(QDir::toNativeSeparators(path));
     if (outcome.rules.errors > 0)
         written += tr(" (%1 frames unreadable, listed in it)").arg(outcome.rules.errors);
-    m_textReport->setText(written);
+    m_run->End(written, true);
 }
 
-void ReportPanel::SetRunning(bool running)
+// The report's thread failed (ran out of memory): nothing was written.
+void ReportPanel::Task_Failed(const QString& reason)
 {
-    const bool hadFocus = m_commandCancelReport->hasFocus();
-    m_commandSaveReport->setEnabled(!running);
-    m_commandCancelReport->setEnabled(running);
-    // Disabling Cancel passed its focus on; Save gets it.
-    if (!running && hadFocus)
-        m_commandSaveReport->setFocus();
+    m_run->End(tr("No report was written"), false);
+    Tell(QMessageBox::Warning, tr("No report was written."), reason);
 }
 
-// Shown without blocking, as the rest of the window shows its problems.
-void ReportPanel::ShowMessage(QMessageBox::Icon icon, const QString& text, const QString& reason)
+void ReportPanel::Tell(QMessageBox::Icon icon, const QString& text, const QString& reason)
 {
-    auto* box = new QMessageBox(icon, window()->windowTitle(), text, QMessageBox::Ok, this);
-    box->setObjectName(QStringLiteral("ReportMessage"));
-    box->setInformativeText(reason);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
-    box->open();
+    ShowMessage(this, "ReportMessage", icon, text, reason);
 }

@@ -11,9 +11,7 @@
 #include "FrameList.h"
 
 class BackgroundTask;
-class QLineEdit;
-class QProgressBar;
-class QPushButton;
+class RunControls;
 struct ReportOutcome;
 
 // Saves the HTML report of the recording shown, for the rules being edited
@@ -41,16 +39,11 @@ private:
     void CommandSaveReport_Click();
     void CommandCancelReport_Click();
     void SaveReport(const QString& path);
-    void ShowProgress(std::size_t done);
     void ShowOutcome(const QString& path, const ReportOutcome& outcome);
-    void SetRunning(bool running);
-    void ShowMessage(QMessageBox::Icon icon, const QString& text, const QString& reason);
+    void Task_Failed(const QString& reason);
+    void Tell(QMessageBox::Icon icon, const QString& text, const QString& reason);
 
     SubjectNow m_subject;
-    std::size_t m_total = 0;  // frames in the report being written
     BackgroundTask* m_task = nullptr;
-    QPushButton* m_commandSaveReport = nullptr;
-    QPushButton* m_commandCancelReport = nullptr;
-    QProgressBar* m_progressReport = nullptr;
-    QLineEdit* m_textReport = nullptr;
+    RunControls* m_run = nullptr;
 };

@@ -2,8 +2,9 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QWidget>
+
+#include "ShowMessage.h"
 
 QString EnterWorkingFolder(const QString& folder)
 {
@@ -19,13 +20,8 @@ QString EnterWorkingFolder(const QString& folder)
 
 void ShowFolderFailure(QWidget* parent, const QString& folder, const QString& reason)
 {
-    auto* box = new QMessageBox(QMessageBox::Warning, parent->windowTitle(),
-                                QObject::tr("The folder %1 cannot be opened; the frames are read from %2 instead.")
-                                    .arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(QDir::currentPath())),
-                                QMessageBox::Ok, parent);
-    box->setObjectName(QStringLiteral("FolderFailure"));
-    box->setInformativeText(reason);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
-    box->open();
+    ShowMessage(parent, "FolderFailure", QMessageBox::Warning,
+                QObject::tr("The folder %1 cannot be opened; the frames are read from %2 instead.")
+                    .arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(QDir::currentPath())),
+                reason);
 }

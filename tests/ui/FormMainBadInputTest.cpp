@@ -2,6 +2,7 @@
 #include <QPointer>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -185,6 +186,61 @@ TEST_F(FormMainBadInputTest, HugeFileLoadsItsFirstFrame)
     Load(QStringLiteral("13"));
     EXPECT_EQ(m_form.findChild<QMessageBox*>(), nullptr);
     EXPECT_TRUE(WhatIsShown() == Showing(ShortFrame));
+}
+
+// A file of another length than a frame's loads as the format defines, and
+// the name field says how it was read, in the scan's words; a whole frame
+// says nothing. The stored circle shows as unsigned bytes.
+TEST_F(FormMainBadInputTest, FileLengthIsNotedOnTheNameField)
+{
+    m_folder.Write("frames/kalun14.bin", Bytes(FrameWithCircle(200, 150, 255)));
+    std::vector<std::uint8_t> longer = Bytes(GoodFrame);
+    longer.resize(FrameBytes + 5);
+    m_folder.Write("frames/kalun15.bin", longer);
+    const struct {
+        const char* typed;
+        QString note;
+    } cases[] = {
+        {"12", "kalun12.bin: short file (13826 bytes): the missing bytes read as 0"},
+        {"10", "kalun10.bin: short file (0 bytes): the missing bytes read as 0"},
+        {"15", "kalun15.bin: long file (13832 bytes): only the first 13827 read"},
+        {"14", ""},
+    };
+    auto* name = Find<QLineEdit>("TextFileName");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Load(QString::fromLatin1(c.typed));
+        EXPECT_EQ(m_form.findChild<QMessageBox*>(), nullptr);
+        EXPECT_EQ(name->toolTip(), c.note);
+        EXPECT_EQ(name->accessibleDescription(), c.note);
+    }
+    EXPECT_EQ(QStringList({Text("TextCircleX"), Text("TextCircleY"), Text("TextR")}),
+              QStringList({"200", "150", "255"}));
+}
+
+// A pipe named as a frame never holds the window: one a writer keeps open
+// with nothing written is refused at once, naming it, and the frame shown
+// stays; one without a writer reads as an empty file.
+TEST_F(FormMainBadInputTest, PipeNamedAsAFrameIsRefusedAtOnce)
+{
+    const std::string pipe = (m_folder.Path() / "frames" / "kalun5.bin").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    Load(QStringLiteral("001"));
+    const Shown before = WhatIsShown();
+
+    const int writer = ::open(pipe.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    Load(QStringLiteral("5"));
+    ::close(writer);
+    auto* box = m_form.findChild<QMessageBox*>(QStringLiteral("LoadFailure"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->informativeText(), QStringLiteral("kalun5.bin: it is a pipe with nothing to read"));
+    EXPECT_TRUE(WhatIsShown() == before);
+    DismissFailure(box);
+
+    Load(QStringLiteral("5"));
+    EXPECT_EQ(m_form.findChild<QMessageBox*>(), nullptr);
+    EXPECT_TRUE(WhatIsShown() == Showing(FrameData{}));
 }
 
 }  // namespace

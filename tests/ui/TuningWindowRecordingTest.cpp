@@ -190,6 +190,9 @@ protected:
         }
         Load(1);
         OpenTuning();
+        // The fit learns from the frames listed: the listing comes first.
+        auto* list = Find<QTableView>("ListRecording");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return list->model()->rowCount() == 10; }, BackgroundTimeoutMs));
     }
 
     bool Fit()

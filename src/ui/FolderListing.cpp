@@ -1,0 +1,71 @@
+#include "FolderListing.h"
+
+#include <QStringList>
+
+#include <string>
+#include <utility>
+
+namespace {
+
+// The sources' problems, one a line; the frames alone stay in `sources`.
+QString TakeProblems(std::vector<FrameSource>& sources)
+{
+    QStringList problems;
+    for (const FrameSource& source : sources)
+        if (!source.error.empty())
+            problems << QString::fromStdString(source.error);
+    std::erase_if(sources, [](const FrameSource& source) { return !source.error.empty(); });
+    return problems.join(QLatin1Char('\n'));
+}
+
+}  // namespace
+
+FolderListing::FolderListing(QObject* parent) : QObject(parent)
+{
+    connect(&m_task, &BackgroundTask::Failed, this, [this](const QString& reason) {
+        Stop();
+        emit Failed(reason);
+    });
+}
+
+void FolderListing::Start(const QString& folder)
+{
+    m_again = m_running;
+    m_folder = folder;
+    if (!m_running)
+        Run();
+}
+
+// A folder whose listing was dropped is not listed: the next Start lists it.
+void FolderListing::Stop()
+{
+    m_task.Stop();
+    if (m_running)
+        m_folder.clear();
+    m_running = false;
+    m_again = false;
+}
+
+// The listing itself cannot be interrupted; a listing stopped meanwhile
+// posts nothing.
+void FolderListing::Run()
+{
+    m_running = true;
+    m_task.Start([this, folder = m_folder.toStdString()](std::stop_token stop, const BackgroundTask::Post& post) {
+        std::vector<FrameSource> frames = ListFrameSources({folder});
+        if (stop.stop_requested())
+            return;
+        QString problem = TakeProblems(frames);
+        post([this, frames = std::move(frames), problem = std::move(problem)]() mutable {
+            Task_Listed(std::move(frames), problem);
+        });
+    });
+}
+
+void FolderListing::Task_Listed(std::vector<FrameSource> frames, const QString& problem)
+{
+    m_running = false;
+    if (std::exchange(m_again, false))
+        Run();
+    emit Listed(frames, problem);
+}

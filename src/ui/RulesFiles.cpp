@@ -1,0 +1,159 @@
+#include "RulesFiles.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <span>
+#include <string>
+
+#include "FileDialog.h"
+#include "OutputFile.h"
+#include "RulesEditing.h"
+#include "RulesExport.h"
+#include "RulesFile.h"
+#include "ShowMessage.h"
+#include "TuningControls.h"
+
+namespace {
+
+std::span<const std::uint8_t> TextBytes(const std::string& text)
+{
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+QString RulesFilter()
+{
+    return QObject::tr("Rules files (*.json);;All files (*)");
+}
+
+}  // namespace
+
+RulesFiles::RulesFiles(RulesEditing& editing, QWidget* parent) : QWidget(parent), m_editing(editing)
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* open = Named(new QPushButton(tr("Open…")), "CommandOpenRules");
+    auto* save = Named(new QPushButton(tr("Save…")), "CommandSaveRules");
+    auto* exportHeader = Named(new QPushButton(tr("Export C header…")), "CommandExportHeader");
+    for (QPushButton* command : {open, save, exportHeader})
+        layout->addWidget(command);
+    connect(open, &QPushButton::clicked, this, &RulesFiles::CommandOpenRules_Click);
+    connect(save, &QPushButton::clicked, this, &RulesFiles::CommandSaveRules_Click);
+    connect(exportHeader, &QPushButton::clicked, this, &RulesFiles::CommandExportHeader_Click);
+}
+
+// The folder of the rules file last opened or saved, else the working folder.
+QString RulesFiles::DialogFolder() const
+{
+    return m_lastFile.isEmpty() ? QDir::currentPath() : QFileInfo(m_lastFile).absolutePath();
+}
+
+void RulesFiles::CommandOpenRules_Click()
+{
+    if (!EditsMayGo())
+        return;
+    QFileDialog* dialog =
+        FileDialog(this, "DialogOpenRules", FileDialogMode::Open, tr("Open rules"), RulesFilter(), DialogFolder());
+    connect(dialog, &QFileDialog::fileSelected, this, &RulesFiles::OpenRulesFile);
+    dialog->open();
+}
+
+void RulesFiles::CommandSaveRules_Click()
+{
+    QFileDialog* dialog = FileDialog(this, "DialogSaveRules", FileDialogMode::Save, tr("Save rules"), RulesFilter(),
+                                     DialogFolder(), QStringLiteral("json"));
+    connect(dialog, &QFileDialog::fileSelected, this, &RulesFiles::SaveRulesFile);
+    dialog->open();
+}
+
+void RulesFiles::CommandExportHeader_Click()
+{
+    QFileDialog* dialog = FileDialog(this, "DialogExportHeader", FileDialogMode::Save, tr("Export C header"),
+                                     tr("C headers (*.h);;All files (*)"), DialogFolder(), QStringLiteral("h"));
+    connect(dialog, &QFileDialog::fileSelected, this, &RulesFiles::ExportHeader);
+    dialog->open();
+}
+
+// A file that cannot be read or is not good rules is reported, and the rules
+// being edited stay exactly as they were.
+void RulesFiles::OpenRulesFile(const QString& path)
+{
+    const RulesFileResult read = ReadRulesFile(path.toStdString());
+    if (!read.Rules) {
+        ShowProblem(tr("The rules file could not be opened."), QString::fromStdString(read.Error));
+        return;
+    }
+    m_lastFile = path;
+    m_editing.Open(*read.Rules, path);
+    emit Opened();
+}
+
+bool RulesFiles::SaveRulesFile(const QString& path)
+{
+    const FileWriteResult written = SaveFile(path.toStdString(), TextBytes(RulesJson(m_editing.Rules())));
+    if (!written.ok) {
+        ShowProblem(tr("The rules could not be saved."), QString::fromStdString(written.error));
+        return false;
+    }
+    m_lastFile = path;
+    m_editing.Saved(path);
+    return true;
+}
+
+// The header names what it holds: the file, the device's rules, or rules
+// edited since either.
+void RulesFiles::ExportHeader(const QString& path)
+{
+    const std::string header = RulesCHeader(m_editing.Rules(), m_editing.Name().toStdString());
+    const FileWriteResult written = SaveFile(path.toStdString(), TextBytes(header));
+    if (!written.ok)
+        ShowProblem(tr("The C header could not be written."), QString::fromStdString(written.error));
+}
+
+void RulesFiles::ShowProblem(const QString& text, const QString& reason)
+{
+    ShowMessage(this, "RulesProblem", QMessageBox::Warning, text, reason);
+}
+
+// Save, Discard or Cancel, the standard buttons, while the rules differ from
+// those last saved. The box runs its own event loop, so the background work
+// and the window's painting go on while it waits for the answer.
+bool RulesFiles::EditsMayGo()
+{
+    if (!m_editing.Modified())
+        return true;
+    QMessageBox box(QMessageBox::Question, window()->windowTitle(),
+                    tr("The rules were changed since %1.").arg(m_editing.SavedName()),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    box.setObjectName(QStringLiteral("UnsavedRules"));
+    box.setInformativeText(tr("Save them first?"));
+    box.setDefaultButton(QMessageBox::Save);
+    switch (box.exec()) {
+        case QMessageBox::Save:
+            return SaveBeforeTheyGo();
+        case QMessageBox::Discard:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Into the file last opened or saved, else one the person names; a save that
+// fails or is cancelled keeps the edits.
+bool RulesFiles::SaveBeforeTheyGo()
+{
+    if (!m_editing.File().isEmpty())
+        return SaveRulesFile(m_editing.File());
+    QFileDialog* dialog = FileDialog(this, "DialogSaveRules", FileDialogMode::Save, tr("Save rules"), RulesFilter(),
+                                     DialogFolder(), QStringLiteral("json"));
+    QString chosen;
+    connect(dialog, &QFileDialog::fileSelected, this, [&chosen](const QString& path) { chosen = path; });
+    // The dialog deletes itself as exec returns.
+    if (dialog->exec() != QDialog::Accepted || chosen.isEmpty())
+        return false;
+    return SaveRulesFile(chosen);
+}

@@ -1,0 +1,56 @@
+#include "RunControls.h"
+
+#include <QBoxLayout>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <algorithm>
+
+#include "TuningControls.h"
+
+RunControls::RunControls(QBoxLayout* layout, const QString& command, const QString& cancel, Names names)
+    : QObject(layout)
+{
+    auto* run = new QHBoxLayout;
+    m_command = Named(new QPushButton(command), names.command);
+    m_cancel = Named(new QPushButton(cancel), names.cancel);
+    m_cancel->setEnabled(false);
+    run->addWidget(m_command, 1);
+    run->addWidget(m_cancel);
+    layout->addLayout(run);
+    m_progress = Named(new QProgressBar, names.progress);
+    layout->addWidget(m_progress);
+    m_status = Named(ReadOnlyField(), names.status);
+    layout->addWidget(m_status);
+    connect(m_command, &QPushButton::clicked, this, &RunControls::CommandClicked);
+    connect(m_cancel, &QPushButton::clicked, this, &RunControls::CancelClicked);
+}
+
+void RunControls::Start(const QString& status, std::size_t total)
+{
+    m_commandHadFocus = m_command->hasFocus();
+    m_command->setEnabled(false);
+    m_cancel->setEnabled(true);
+    ShowProgress(0, total);
+    m_status->setText(status);
+}
+
+// The work may count its steps as it goes: the bar follows its total.
+void RunControls::ShowProgress(std::size_t done, std::size_t total)
+{
+    m_progress->setRange(0, static_cast<int>(std::max<std::size_t>(total, 1)));
+    m_progress->setValue(static_cast<int>(done));
+}
+
+void RunControls::End(const QString& status, bool completed)
+{
+    const bool cancelHadFocus = m_cancel->hasFocus();
+    m_cancel->setEnabled(false);
+    m_command->setEnabled(true);
+    // Disabling a button passed its focus on; the command gets it back.
+    if (m_commandHadFocus || cancelHadFocus)
+        m_command->setFocus();
+    m_progress->setValue(completed ? m_progress->maximum() : 0);
+    m_status->setText(status);
+}

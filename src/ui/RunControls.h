@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+
+#include <QObject>
+#include <QString>
+
+class QBoxLayout;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+
+// The controls of a panel's background command, laid out in the panel: its
+// button and a Cancel, a progress bar below, and a line that says how the
+// last run went. While a run goes, the button is disabled and Cancel enabled.
+class RunControls : public QObject {
+    Q_OBJECT
+
+public:
+    // The controls' object and accessible names.
+    struct Names {
+        const char* command;
+        const char* cancel;
+        const char* progress;
+        const char* status;
+    };
+
+    // Adds the controls to `layout`, whose widget becomes their parent.
+    RunControls(QBoxLayout* layout, const QString& command, const QString& cancel, Names names);
+
+    // A run of `total` steps starts (1 when not known yet): `status` shown, the bar empty.
+    void Start(const QString& status, std::size_t total = 1);
+    void ShowProgress(std::size_t done, std::size_t total);
+    // The run ended: `status` shown, the bar full when it `completed`, else empty.
+    void End(const QString& status, bool completed);
+
+signals:
+    void CommandClicked();
+    void CancelClicked();
+
+private:
+    QPushButton* m_command = nullptr;
+    QPushButton* m_cancel = nullptr;
+    QProgressBar* m_progress = nullptr;
+    QLineEdit* m_status = nullptr;
+    bool m_commandHadFocus = false;  // when the run started
+};
