@@ -55,7 +55,8 @@ const char* LightRangeProblem(const LightRange& range)
 
 std::vector<LightChange> CornersAndCentre(const LightRange& range)
 {
-    std::vector<LightChange> lights{{(range.gainLow + range.gainHigh) / 2, (range.tintLow + range.tintHigh) / 2}};
+    // Gains multiply, so their centre is the geometric mean: 1 for 0.5 to 2.
+    std::vector<LightChange> lights{{std::sqrt(range.gainLow * range.gainHigh), (range.tintLow + range.tintHigh) / 2}};
     for (const double gain : {range.gainLow, range.gainHigh})
         for (const double tint : {range.tintLow, range.tintHigh})
             if (std::find(lights.begin(), lights.end(), LightChange{gain, tint}) == lights.end())

@@ -35,8 +35,9 @@ struct LightRange {
 // 0, tints between -1 and 1 (exclusive), each low end at most its high end.
 const char* LightRangeProblem(const LightRange& range);
 
-// The four corners of the range and its centre, centre first; a range that
-// is a single light gives it once, a line its two ends and its centre.
+// The four corners of the range and its centre (the geometric mean of the
+// gains, the mean of the tints), centre first; a range that is a single
+// light gives it once, a line its two ends and its centre.
 std::vector<LightChange> CornersAndCentre(const LightRange& range);
 
 // How a change of light moves a colour. A camera level L = 255 * c^(1/gamma)
