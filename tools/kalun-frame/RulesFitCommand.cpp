@@ -110,7 +110,8 @@ void AddRulesFitCommand(CLI::App& rules)
                       "also choose busyAbove (1 to 12) and smallestRejectedRadius (0 to 6); else the device's");
     AddLightRangeOption(*command, options->light,
                         "choose rules that hold over this range of light, relative to the frames' own (e.g. "
-                        "0.4,2.5,-0.2,0.2); default: the frames' own light only");
+                        "0.35,1.2,-0.25,0.1 from the lab to darker, cooler light); default: the frames' own "
+                        "light only");
     command->add_flag("--json", options->json, "print the report as one JSON object");
     command->callback([options] { RunFit(*options); });
 }
