@@ -28,6 +28,12 @@ namespace {
 // judges on twice as many (frames of the sample re-lit at each light).
 constexpr std::size_t SelectionFrames = 600;
 
+// The estimate under light re-lights at most this many held-out frames, each
+// at five lights: a share from 600 frames moves by about two points, and
+// the pass stays a small part of a fit over a long recording (re-lighting a
+// frame costs about as much as the detector's pass over it).
+constexpr std::size_t EstimateFrames = 600;
+
 // The best candidates refined further, each a different starting point for
 // the refinement: a search from one start stops at the first rules no single
 // move improves.
@@ -203,13 +209,20 @@ FileAgreement MeasureOutsideSample(const std::vector<FrameSource>& sources, cons
     return ScanAgreement(sources, others, gathered.heldOut, rules, options.tolerance, workers, progress, stop);
 }
 
-std::vector<std::size_t> HeldOutPositions(const LearningFrames& gathered)
+// The held-out frames the estimate under light re-lights: all of them up to
+// EstimateFrames, else that many evenly spread.
+std::vector<std::size_t> EstimatePositions(const LearningFrames& gathered)
 {
-    std::vector<std::size_t> positions;
+    std::vector<std::size_t> heldOut;
     for (std::size_t position = 0; position < gathered.count; ++position)
         if (gathered.heldOut[position])
-            positions.push_back(position);
-    return positions;
+            heldOut.push_back(position);
+    if (heldOut.size() <= EstimateFrames)
+        return heldOut;
+    std::vector<std::size_t> spread(EstimateFrames);
+    for (std::size_t at = 0; at < EstimateFrames; ++at)
+        spread[at] = heldOut[at * heldOut.size() / EstimateFrames];
+    return spread;
 }
 
 // How many frames of the sample `rules` agree on: the search's own score
@@ -238,8 +251,9 @@ FitReport FitRules(const std::vector<FrameSource>& sources, const FitOptions& op
     // frames outside the sample read again, then the held-out ones re-lit.
     const std::size_t total = sources.size();
     const std::size_t again = total - SampledFrames(total, options.holdOutEvery);
-    const std::size_t heldOutFrames = options.holdOutEvery > 0 ? total / static_cast<std::size_t>(options.holdOutEvery) : 0;
-    const std::size_t grandTotal = total + SearchUnits + again + heldOutFrames;
+    const std::size_t heldOutFrames =
+        options.holdOutEvery > 0 ? total / static_cast<std::size_t>(options.holdOutEvery) : 0;
+    const std::size_t grandTotal = total + SearchUnits + again + std::min(heldOutFrames, EstimateFrames);
     const LearningFrames gathered = GatherLearningFrames(
         sources, options.holdOutEvery, SelectionFrames, options.tolerance, workers,
         [&](std::size_t done) {
@@ -260,7 +274,7 @@ FitReport FitRules(const std::vector<FrameSource>& sources, const FitOptions& op
     if (CandidateRules(gathered.histogram, 1).empty())
         return Failed(FitFailure::NoTargetColour, "no colour is found more often inside the circles than outside");
     std::size_t searched = 0;
-    const LearningFrames spread = options.light ? SpreadOverLight(gathered, *options.light, 2 * SelectionFrames) : LearningFrames{};
+    const LearningFrames spread = options.light ? SpreadOverLight(gathered, *options.light, 2 * SelectionFrames, workers) : LearningFrames{};
     const ScoredRules best = SearchRules(
         options.light ? spread : gathered, options, workers,
         [&] {
@@ -291,7 +305,7 @@ FitReport FitRules(const std::vector<FrameSource>& sources, const FitOptions& op
         return Failed(FitFailure::Unreadable, UnreadableError(rest.firstError, rest.unreadable));
     const std::size_t estimateFrom = readAgainFrom + again;
     LightEstimate underLight = EstimateUnderLight(
-        sources, HeldOutPositions(gathered), best.rules, options.light.value_or(ChangingLight), options.tolerance,
+        sources, EstimatePositions(gathered), best.rules, options.light.value_or(ChangingLight), options.tolerance,
         workers,
         [&](std::size_t done) {
             if (progress)

@@ -56,8 +56,9 @@ struct FitReport {
     MatchedShares deviceShares;
     MatchedShares fittedShares;
     std::size_t sampleFrames = 0;
-    // The held-out frames re-lit across the light range fitted for, or
-    // ChangingLight when the fit was for the frames' own light only.
+    // The held-out frames (up to 600, evenly spread) re-lit across the
+    // light range fitted for, or ChangingLight when the fit was for the
+    // frames' own light only.
     LightEstimate underLight;
     bool fittedForLightRange = false;  // options.light was given
     // The recordings (folders) the frames came from: with one, every figure

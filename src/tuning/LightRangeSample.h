@@ -9,5 +9,7 @@
 // the same in judging the candidates. The colour counts that propose the
 // candidates are those of the whole sample under every one of those lights:
 // the colours the target takes across the range, not only the recording's
-// own. Everything else is as gathered.
-LearningFrames SpreadOverLight(const LearningFrames& gathered, const LightRange& range, std::size_t frames);
+// own. Everything else is as gathered. The frames are re-lit on `workers`
+// threads.
+LearningFrames SpreadOverLight(const LearningFrames& gathered, const LightRange& range, std::size_t frames,
+                               unsigned workers);
