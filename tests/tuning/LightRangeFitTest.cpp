@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "FitBaselines.h"
 #include "FitRules.h"
 #include "LitSession.h"
+#include "RecordingCrossCheck.h"
 #include "Recordings.h"
 #include "SynthScene.h"
 #include "TestFrames.h"
@@ -30,7 +32,8 @@ protected:
         s_warm = std::make_unique<testframes::TempDir>();
         s_cool = std::make_unique<testframes::TempDir>();
         s_learnt = WriteLitSession(*s_warm, 3, 400, LitSession(1.0, 1.3, 0.04, 0.1));
-        s_judged = fitbaselines::Hold(WriteLitSession(*s_cool, 4, 200, LitSession(0.5, 0.7, -0.1, -0.04)));
+        s_coolSources = WriteLitSession(*s_cool, 4, 200, LitSession(0.5, 0.7, -0.1, -0.04));
+        s_judged = fitbaselines::Hold(s_coolSources);
         s_ownLight = FitRules(s_learnt, FitOptions{});
         FitOptions changing;
         changing.light = ChangingLight;
@@ -43,7 +46,7 @@ protected:
     }
 
     static inline std::unique_ptr<testframes::TempDir> s_warm, s_cool;
-    static inline std::vector<FrameSource> s_learnt;
+    static inline std::vector<FrameSource> s_learnt, s_coolSources;
     static inline fitbaselines::HeldFrames s_judged;
     static inline FitReport s_ownLight, s_changing;
 };
@@ -73,6 +76,26 @@ TEST_F(FitUnderChangingLight, HoldsUnderLightItNeverSaw)
     EXPECT_GT(s_changing.underLight.mean, s_ownLight.underLight.mean + 0.1);
     EXPECT_GT(changingUnderCool, ownUnderCool + 0.1);
     EXPECT_NEAR(s_changing.underLight.mean, changingUnderCool, 0.1);
+}
+
+// Each recording judges rules fitted on the others alone: the cool one gets
+// exactly the rules the warm one gives by itself.
+TEST_F(FitUnderChangingLight, LeavesEachRecordingOutInTurn)
+{
+    std::vector<FrameSource> both = s_learnt;
+    both.insert(both.end(), s_coolSources.begin(), s_coolSources.end());
+    const CrossCheck check = LeaveOneRecordingOut(both, FitOptions{});
+    ASSERT_EQ(check.error, "");
+    ASSERT_EQ(check.recordings.size(), 2U);
+    EXPECT_EQ(check.recordings[0].folder, s_warm->Path().string());
+    EXPECT_EQ(check.recordings[0].frames, 400U);
+    EXPECT_EQ(check.recordings[1].folder, s_cool->Path().string());
+    EXPECT_EQ(check.recordings[1].frames, 200U);
+    EXPECT_DOUBLE_EQ(check.recordings[1].agreement, fitbaselines::Agreement(s_judged, s_ownLight.rules));
+    EXPECT_DOUBLE_EQ(check.worst, std::min(check.recordings[0].agreement, check.recordings[1].agreement));
+    EXPECT_DOUBLE_EQ(check.mean, (check.recordings[0].agreement + check.recordings[1].agreement) / 2);
+
+    EXPECT_TRUE(LeaveOneRecordingOut(s_learnt, FitOptions{}).recordings.empty());
 }
 
 TEST(FitUnderLight, RefusesARangeWithoutLight)
