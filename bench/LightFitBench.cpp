@@ -62,10 +62,9 @@ void BM_FitUnderNewLight(benchmark::State& state)
     FitOptions twoBoxes = changing;
     twoBoxes.boxes = 2;
     const FitReport afterTwo = FitRules(warmBright.Sources(), twoBoxes);
-    const ColourRules knowing =
-        fitbaselines::KnowingSearch(judged, {fitbaselines::PercentileRules(judged), afterTwo.rules,
-                                             fitbaselines::BestPair(judged, after.rules),
-                                             fitbaselines::BestPair(judged, toward.rules)});
+    const ColourRules knowing = fitbaselines::KnowingSearch(
+        judged, {fitbaselines::PercentileRules(judged), afterTwo.rules, fitbaselines::BestPair(judged, after.rules),
+                 fitbaselines::BestPair(judged, toward.rules)});
     Report(state, "before", before, judged);
     Report(state, "after", after, judged);
     Report(state, "toward", toward, judged);

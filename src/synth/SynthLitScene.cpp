@@ -170,7 +170,9 @@ double Encode(double value)
 }  // namespace
 
 LitScene::LitScene(SynthRandom& random, const SessionLight& session)
-    : m_light(DrawLight(random, session)), m_target(Draw(random, Orange)) {}
+    : m_light(DrawLight(random, session)), m_target(Draw(random, Orange))
+{
+}
 
 LinearRgb LitScene::DecoyAlbedo(SynthRandom& random)
 {

@@ -274,7 +274,8 @@ FitReport FitRules(const std::vector<FrameSource>& sources, const FitOptions& op
     if (CandidateRules(gathered.histogram, 1).empty())
         return Failed(FitFailure::NoTargetColour, "no colour is found more often inside the circles than outside");
     std::size_t searched = 0;
-    const LearningFrames spread = options.light ? SpreadOverLight(gathered, *options.light, 2 * SelectionFrames, workers) : LearningFrames{};
+    const LearningFrames spread =
+        options.light ? SpreadOverLight(gathered, *options.light, 2 * SelectionFrames, workers) : LearningFrames{};
     const ScoredRules best = SearchRules(
         options.light ? spread : gathered, options, workers,
         [&] {
@@ -318,9 +319,8 @@ FitReport FitRules(const std::vector<FrameSource>& sources, const FitOptions& op
         return Failed(FitFailure::Unreadable, underLight.error);
     if (progress)
         progress(grandTotal, grandTotal);
-    FitReport report =
-        Report(gathered, SampleAgreement(gathered, best, options, workers) + rest.learntAgree, rest.heldOutAgree,
-               best.rules);
+    FitReport report = Report(gathered, SampleAgreement(gathered, best, options, workers) + rest.learntAgree,
+                              rest.heldOutAgree, best.rules);
     report.underLight = std::move(underLight);
     report.fittedForLightRange = options.light.has_value();
     report.recordings = CountRecordings(sources);

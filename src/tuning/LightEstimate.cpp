@@ -36,17 +36,18 @@ void Summarise(LightEstimate& estimate, const std::vector<EstimateWorker>& worke
 }  // namespace
 
 LightEstimate EstimateUnderLight(const std::vector<FrameSource>& sources, const std::vector<std::size_t>& positions,
-                                 const ColourRules& rules, const LightRange& range, double tolerance,
-                                 unsigned workers, const std::function<void(std::size_t done)>& progress,
-                                 std::stop_token stop)
+                                 const ColourRules& rules, const LightRange& range, double tolerance, unsigned workers,
+                                 const std::function<void(std::size_t done)>& progress, std::stop_token stop)
 {
     LightEstimate estimate;
     estimate.range = range;
     estimate.lights = CornersAndCentre(range);
     const ColourTables tables(rules);
-    std::vector<EstimateWorker> states(workers, EstimateWorker{std::vector<std::size_t>(estimate.lights.size(), 0), {}, {}});
+    std::vector<EstimateWorker> states(workers,
+                                       EstimateWorker{std::vector<std::size_t>(estimate.lights.size(), 0), {}, {}});
     const std::size_t done = ForEachChunk(
-        positions.size(), workers, stop, [&](std::size_t first, std::size_t end, unsigned worker) {
+        positions.size(), workers, stop,
+        [&](std::size_t first, std::size_t end, unsigned worker) {
             EstimateWorker& state = states[worker];
             for (std::size_t at = first; at < end; ++at) {
                 const LoadedFrame loaded = LoadFrameFile(sources[positions[at]].path);

@@ -17,9 +17,8 @@ RecordingCheck Judge(const std::vector<FrameSource>& judged, const ColourRules& 
     for (std::size_t position = 0; position < positions.size(); ++position)
         positions[position] = position;
     const std::vector<std::uint8_t> noneHeldOut(judged.size(), 0);
-    const FileAgreement agreement =
-        ScanAgreement(judged, positions, noneHeldOut, rules, options.tolerance,
-                     WorkerCount(options.threads, judged.size()), {}, stop);
+    const FileAgreement agreement = ScanAgreement(judged, positions, noneHeldOut, rules, options.tolerance,
+                                                  WorkerCount(options.threads, judged.size()), {}, stop);
     if (agreement.unreadable > 0)
         error = agreement.firstError;
     else if (agreement.done < judged.size())

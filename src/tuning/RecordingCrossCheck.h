@@ -21,7 +21,7 @@ struct RecordingCheck {
 struct CrossCheck {
     std::vector<RecordingCheck> recordings;
     double worst = 0;
-    double mean = 0;  // over the recordings
+    double mean = 0;    // over the recordings
     std::string error;  // "" unless a fit or a frame failed; then no figures
 };
 

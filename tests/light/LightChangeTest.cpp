@@ -54,7 +54,8 @@ TEST(LightChange, RangesGiveTheirCornersAndCentreOnce)
     EXPECT_EQ(CornersAndCentre({0.5, 2, -0.1, 0.1}),
               (std::vector<LightChange>{{1, 0}, {0.5, -0.1}, {0.5, 0.1}, {2, -0.1}, {2, 0.1}}));
     EXPECT_EQ(CornersAndCentre({0.25, 0.25, 0, 0}), (std::vector<LightChange>{{0.25, 0}}));
-    EXPECT_EQ(CornersAndCentre({1, 4, 0, 0.2}), (std::vector<LightChange>{{2, 0.1}, {1, 0}, {1, 0.2}, {4, 0}, {4, 0.2}}));
+    EXPECT_EQ(CornersAndCentre({1, 4, 0, 0.2}),
+              (std::vector<LightChange>{{2, 0.1}, {1, 0}, {1, 0.2}, {4, 0}, {4, 0.2}}));
 
     struct Case {
         LightRange range;

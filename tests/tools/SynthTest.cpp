@@ -67,9 +67,8 @@ TEST(SynthCommand, TuningOptionsReachTheScenes)
             << number;
     }
 
-    for (const std::vector<std::string>& bad : {std::vector<std::string>{"--target-u", "256"},
-                                                {"--target-v", "-1"},
-                                                {"--kinds", "ball,egg"}}) {
+    for (const std::vector<std::string>& bad :
+         {std::vector<std::string>{"--target-u", "256"}, {"--target-v", "-1"}, {"--kinds", "ball,egg"}}) {
         std::vector<std::string> arguments{"synth", "bad"};
         arguments.insert(arguments.end(), bad.begin(), bad.end());
         const auto refused = RunKalunFrame(arguments, dir.Path());
@@ -109,9 +108,9 @@ TEST(SynthCommand, FailuresAreClearAndLeaveNoPartialFiles)
 TEST(SynthCommand, LitSessionsTakeTheirLightAndRefuseBadRanges)
 {
     const TempDir dir;
-    const auto run =
-        RunKalunFrame({"synth", "cool", "--lit", "--gain", "0.6,0.8", "--tint", "-0.1,-0.05", "--count", "3", "--seed", "9"},
-                      dir.Path());
+    const auto run = RunKalunFrame(
+        {"synth", "cool", "--lit", "--gain", "0.6,0.8", "--tint", "-0.1,-0.05", "--count", "3", "--seed", "9"},
+        dir.Path());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     SynthOptions options;
     options.lit = true;

@@ -16,7 +16,7 @@
 namespace {
 
 std::vector<FrameSource> WriteLitSession(const testframes::TempDir& dir, std::uint64_t seed, int count,
-                                      const SynthOptions& options)
+                                         const SynthOptions& options)
 {
     for (int number = 1; number <= count; ++number)
         dir.Write("kalun" + std::to_string(number) + ".bin", testframes::Bytes(MakeScene(seed, number, options).frame));
@@ -103,8 +103,8 @@ TEST(FitUnderLight, RefusesARangeWithoutLight)
     testframes::TempDir dir;
     const std::vector<FrameSource> sources = WriteLitSession(dir, 5, 10, LitSession(1, 1, 0, 0));
     FitOptions options;
-    for (const LightRange range : {LightRange{0, 1, 0, 0}, LightRange{1, 0.5, 0, 0}, LightRange{1, 1, 0.1, -0.1},
-                                   LightRange{1, 1, -1, 0}}) {
+    for (const LightRange range :
+         {LightRange{0, 1, 0, 0}, LightRange{1, 0.5, 0, 0}, LightRange{1, 1, 0.1, -0.1}, LightRange{1, 1, -1, 0}}) {
         options.light = range;
         const FitReport report = FitRules(sources, options);
         EXPECT_EQ(report.failure, FitFailure::BadOptions);

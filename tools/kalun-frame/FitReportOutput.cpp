@@ -95,8 +95,8 @@ std::string CrossCheckText(const CrossCheck& check)
     for (const RecordingCheck& recording : check.recordings) {
         char line[64];
         std::snprintf(line, sizeof line, "%8zu frames", recording.frames);
-        text += line + Percent(recording.agreement, recording.frames > 0) + "  " + ShownOnTerminal(recording.folder) +
-                "\n";
+        text +=
+            line + Percent(recording.agreement, recording.frames > 0) + "  " + ShownOnTerminal(recording.folder) + "\n";
     }
     return text + "worst" + Percent(check.worst, true) + ", mean" + Percent(check.mean, true) + "\n";
 }
@@ -152,8 +152,8 @@ std::string FitReportText(const FitReport& report, const std::string& out, const
            "\n" +  //
            "fitted  " + Percent(report.learnt.fitted, anyLearnt) + Percent(report.heldOut.fitted, anyHeldOut) +
            UnderLightText(report.underLight) + "\n" + SharesText(report) +  //
-           "wrote " + ShownOnTerminal(out) + " (" + HoldsForText(report) + std::to_string(boxes) + (boxes == 1 ? " box" : " boxes") +
-           ", busy above " + std::to_string(report.rules.BusyAbove) + ", radius " +
+           "wrote " + ShownOnTerminal(out) + " (" + HoldsForText(report) + std::to_string(boxes) +
+           (boxes == 1 ? " box" : " boxes") + ", busy above " + std::to_string(report.rules.BusyAbove) + ", radius " +
            std::to_string(report.rules.SmallestRejectedRadius) + " rejected)\n" + CrossCheckText(crossCheck);
 }
 

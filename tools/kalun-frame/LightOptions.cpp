@@ -57,8 +57,8 @@ void AddSessionLightOptions(CLI::App& command, SessionLight& session, bool& give
         given = true;
     };
     command
-        .add_option_function<std::string>("--gain", readGain,
-                                          "with --lit: each frame's exposure gain, drawn from LO to HI (default 0.6,1.3)")
+        .add_option_function<std::string>(
+            "--gain", readGain, "with --lit: each frame's exposure gain, drawn from LO to HI (default 0.6,1.3)")
         ->type_name("LO,HI");
     command
         .add_option_function<std::string>(
