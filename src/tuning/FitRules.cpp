@@ -274,8 +274,9 @@ FitReport FitRules(const std::vector<FrameSource>& sources, const FitOptions& op
     if (CandidateRules(gathered.histogram, 1).empty())
         return Failed(FitFailure::NoTargetColour, "no colour is found more often inside the circles than outside");
     std::size_t searched = 0;
-    const LearningFrames spread =
-        options.light ? SpreadOverLight(gathered, *options.light, 2 * SelectionFrames, workers) : LearningFrames{};
+    const LearningFrames spread = options.light
+                                      ? SpreadOverLight(gathered, *options.light, 2 * SelectionFrames, workers, stop)
+                                      : LearningFrames{};
     const ScoredRules best = SearchRules(
         options.light ? spread : gathered, options, workers,
         [&] {

@@ -1,12 +1,11 @@
 #include "LightRangeSample.h"
 
 #include <algorithm>
-#include <stop_token>
 
 #include "ParallelChunks.h"
 
 LearningFrames SpreadOverLight(const LearningFrames& gathered, const LightRange& range, std::size_t frames,
-                               unsigned workers)
+                               unsigned workers, const std::stop_token& stop)
 {
     const std::vector<LightChange> lights = CornersAndCentre(range);
     const std::size_t kept = gathered.sample.size();
@@ -17,7 +16,7 @@ LearningFrames SpreadOverLight(const LearningFrames& gathered, const LightRange&
     spread.sample.assign(judged * lights.size(), FrameData{});
     spread.sampleStored.assign(judged * lights.size(), Circle{});
     std::vector<ColourHistogram> histograms(workers);
-    ForEachChunk(kept, workers, std::stop_token{}, [&](std::size_t first, std::size_t end, unsigned worker) {
+    ForEachChunk(kept, workers, stop, [&](std::size_t first, std::size_t end, unsigned worker) {
         for (std::size_t frame = first; frame < end; ++frame) {
             const Circle stored = gathered.sampleStored[frame];
             for (std::size_t light = 0; light < lights.size(); ++light) {

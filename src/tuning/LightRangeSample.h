@@ -1,5 +1,7 @@
 #pragma once
 
+#include <stop_token>
+
 #include "LearningFrames.h"
 #include "LightChange.h"
 
@@ -10,6 +12,6 @@
 // candidates are those of the whole sample under every one of those lights:
 // the colours the target takes across the range, not only the recording's
 // own. Everything else is as gathered. The frames are re-lit on `workers`
-// threads.
+// threads; a stop request leaves the rest undone, for the caller to drop.
 LearningFrames SpreadOverLight(const LearningFrames& gathered, const LightRange& range, std::size_t frames,
-                               unsigned workers);
+                               unsigned workers, const std::stop_token& stop);
