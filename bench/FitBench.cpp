@@ -29,6 +29,22 @@ void BM_RulesFit(benchmark::State& state)
 }
 BENCHMARK(BM_RulesFit)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// The same fit choosing rules that hold over ChangingLight.
+void BM_RulesFitLightRange(benchmark::State& state)
+{
+    const std::vector<FrameSource>& sources = benchframes::SynthFolder::Get().Sources();
+    FitOptions options;
+    options.light = ChangingLight;
+    for (auto _ : state) {
+        const FitReport report = FitRules(sources, options);
+        if (!report.Ok())
+            throw std::runtime_error("rules fit failed: " + report.error);
+        benchmark::DoNotOptimize(report.heldOut.fitted);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(sources.size()));
+}
+BENCHMARK(BM_RulesFitLightRange)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+
 // How long the same fit takes to end after a stop request, asked for the
 // argument's milliseconds after it began: the arguments sweep every pass
 // (reading, the search's probes and refinements, the second read). The time

@@ -51,16 +51,13 @@ constexpr std::array<Material, 4> Materials{{
 
 // Light and camera: how far the light may stand from the camera's axis
 // (its z towards the camera), the ambient share, the highlight, the exposure
-// gain and the tint of the white balance.
+// gain and the tint of the white balance are the session's.
 constexpr double LightZLow = 0.35, LightZHigh = 0.95;
 constexpr double AmbientLow = 0.08, AmbientHigh = 0.30;
 constexpr double SpecularLow = 0.20, SpecularHigh = 0.60;
 constexpr double ShininessLow = 15, ShininessHigh = 60;
-constexpr double GainLow = 0.6, GainHigh = 1.3;
-constexpr double TintSpan = 0.08;
-// The camera's gamma, and how much the light on the background falls off
-// across the frame, away from the light.
-constexpr double Gamma = 2.2;
+// How much the light on the background falls off across the frame, away
+// from the light.
 constexpr double LightFalloff = 0.35;
 // Subsamples per pixel along each axis, for the ball's antialiased edge.
 constexpr int EdgeSubsamples = 4;
@@ -81,7 +78,7 @@ LinearRgb Mix(const LinearRgb& from, const LinearRgb& to, double amount)
     return mixed;
 }
 
-SceneLight DrawLight(SynthRandom& random)
+SceneLight DrawLight(SynthRandom& random, const SessionLight& session)
 {
     SceneLight light;
     const double azimuth = random.Real(0, 2 * std::numbers::pi);
@@ -91,9 +88,20 @@ SceneLight DrawLight(SynthRandom& random)
     light.ambient = random.Real(AmbientLow, AmbientHigh);
     light.specular = random.Real(SpecularLow, SpecularHigh);
     light.shininess = random.Real(ShininessLow, ShininessHigh);
-    light.gain = random.Real(GainLow, GainHigh);
-    light.redBalance = 1 + random.Real(-TintSpan, TintSpan);
-    light.blueBalance = 1 + random.Real(-TintSpan, TintSpan);
+    light.gain = random.Real(session.gainLow, session.gainHigh);
+    // Both draws are made whatever the session, so the same seed paints the
+    // same scene under every light and only the camera's light differs.
+    const double redDraw = random.Real(-DefaultBalanceSpan, DefaultBalanceSpan);
+    const double blueDraw = random.Real(-DefaultBalanceSpan, DefaultBalanceSpan);
+    if (session.tint) {
+        const auto [low, high] = *session.tint;
+        const double tint = low + (high - low) * (redDraw + DefaultBalanceSpan) / (2 * DefaultBalanceSpan);
+        light.redBalance = 1 + tint;
+        light.blueBalance = 1 - tint;
+    } else {
+        light.redBalance = 1 + redDraw;
+        light.blueBalance = 1 + blueDraw;
+    }
     return light;
 }
 
@@ -156,12 +164,15 @@ double Dot(const std::array<double, 3>& a, const std::array<double, 3>& b)
 // The camera's byte level for linear light `value`, before its colour matrix.
 double Encode(double value)
 {
-    return 255 * std::pow(std::clamp(value, 0.0, 1.0), 1 / Gamma);
+    return 255 * std::pow(std::clamp(value, 0.0, 1.0), 1 / CameraGamma);
 }
 
 }  // namespace
 
-LitScene::LitScene(SynthRandom& random) : m_light(DrawLight(random)), m_target(Draw(random, Orange)) {}
+LitScene::LitScene(SynthRandom& random, const SessionLight& session)
+    : m_light(DrawLight(random, session)), m_target(Draw(random, Orange))
+{
+}
 
 LinearRgb LitScene::DecoyAlbedo(SynthRandom& random)
 {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include "FrameData.h"
+#include "LightChange.h"
 #include "SynthCanvas.h"
 #include "SynthRandom.h"
 
@@ -24,6 +26,21 @@ struct SceneLight {
     double blueBalance = 1;
 };
 
+// The light of a recording session: the range each frame's exposure gain is
+// drawn from, and the range of its white-balance tint (LightChange's
+// meaning). Without a tint range the red and the blue balance are drawn
+// apart, each within DefaultBalanceSpan of 1.
+inline constexpr double DefaultGainLow = 0.6;
+inline constexpr double DefaultGainHigh = 1.3;
+inline constexpr double DefaultBalanceSpan = 0.08;
+struct SessionLight {
+    double gainLow = DefaultGainLow;
+    double gainHigh = DefaultGainHigh;
+    std::optional<std::array<double, 2>> tint;
+
+    friend bool operator==(const SessionLight&, const SessionLight&) = default;
+};
+
 // A scene as a camera in a room sees it. Surfaces are painted in linear
 // light: a textured background of one or two materials (leaves, flowers,
 // wood, sand), and balls and bars shaded by the frame's light; ToCanvas then
@@ -32,8 +49,9 @@ struct SceneLight {
 // has lower luma and chroma nearer 128, as in a real recording.
 class LitScene {
 public:
-    // Draws the frame's light, exposure, tint and target colour.
-    explicit LitScene(SynthRandom& random);
+    // Draws the frame's light, exposure, tint and target colour; the
+    // exposure and tint within the session's ranges.
+    LitScene(SynthRandom& random, const SessionLight& session);
 
     // The orange of the target ball and bar, drawn once per frame.
     const LinearRgb& TargetAlbedo() const { return m_target; }

@@ -8,6 +8,7 @@
 
 #include "Circle.h"
 #include "FrameData.h"
+#include "SynthLitScene.h"
 
 // What a synthetic frame shows. The kind follows from the frame's number
 // alone (see KindOfFrame), so the layout of a folder is known without reading it.
@@ -68,6 +69,8 @@ struct SynthOptions {
     // LitScene). The target's colours then follow the light, so targetU and
     // targetV do not apply; decoys are red or yellow balls.
     bool lit = false;
+    // The exposure and white balance a lit scene's frames are drawn under.
+    SessionLight light;
 
     friend bool operator==(const SynthOptions&, const SynthOptions&) = default;
 };

@@ -5,7 +5,9 @@
 #include "AgreementProbe.h"
 #include "BoxSearch.h"
 #include "LearningFrames.h"
+#include "LightRangeSample.h"
 #include "ParallelChunks.h"
+#include "Recordings.h"
 #include "RulesAgreement.h"
 #include "RulesRefinement.h"
 
@@ -22,8 +24,15 @@ namespace {
 // by a fraction of a percent, few enough to hold (8 MiB, and about a hundred
 // MiB of their pixels indexed for the refinement) and to run every candidate
 // on. On lit recordings of 2,000 frames 600 chose rules as good as 1,000 did
-// on the frames kept out, in half the time.
+// on the frames kept out, in half the time. Over a light range the search
+// judges on twice as many (frames of the sample re-lit at each light).
 constexpr std::size_t SelectionFrames = 600;
+
+// The estimate under light re-lights at most this many held-out frames, each
+// at five lights: a share from 600 frames moves by about two points, and
+// the pass stays a small part of a fit over a long recording (re-lighting a
+// frame costs about as much as the detector's pass over it).
+constexpr std::size_t EstimateFrames = 600;
 
 // The best candidates refined further, each a different starting point for
 // the refinement: a search from one start stops at the first rules no single
@@ -45,6 +54,9 @@ FitReport Failed(FitFailure failure, std::string error)
 
 std::string OptionsProblem(const FitOptions& options)
 {
+    if (options.light)
+        if (const char* problem = LightRangeProblem(*options.light); *problem != '\0')
+            return std::string("the light range is wrong: ") + problem;
     if (options.boxes < 1 || options.boxes > MaxColourBoxes)
         return "the number of boxes must be 1 to " + std::to_string(MaxColourBoxes) + ", not " +
                std::to_string(options.boxes);
@@ -197,6 +209,33 @@ FileAgreement MeasureOutsideSample(const std::vector<FrameSource>& sources, cons
     return ScanAgreement(sources, others, gathered.heldOut, rules, options.tolerance, workers, progress, stop);
 }
 
+// The held-out frames the estimate under light re-lights: all of them up to
+// EstimateFrames, else that many evenly spread.
+std::vector<std::size_t> EstimatePositions(const LearningFrames& gathered)
+{
+    std::vector<std::size_t> heldOut;
+    for (std::size_t position = 0; position < gathered.count; ++position)
+        if (gathered.heldOut[position])
+            heldOut.push_back(position);
+    if (heldOut.size() <= EstimateFrames)
+        return heldOut;
+    std::vector<std::size_t> spread(EstimateFrames);
+    for (std::size_t at = 0; at < EstimateFrames; ++at)
+        spread[at] = heldOut[at * heldOut.size() / EstimateFrames];
+    return spread;
+}
+
+// How many frames of the sample `rules` agree on: the search's own score
+// when it judged the sample alone, counted again when it judged the sample
+// re-lit as well.
+std::size_t SampleAgreement(const LearningFrames& gathered, const ScoredRules& best, const FitOptions& options,
+                            unsigned workers)
+{
+    if (!options.light)
+        return best.score.agree;
+    return CountAgreements(gathered.sample, gathered.sampleStored, {best.rules}, options.tolerance, workers).front();
+}
+
 }  // namespace
 
 FitReport FitRules(const std::vector<FrameSource>& sources, const FitOptions& options,
@@ -208,11 +247,13 @@ FitReport FitRules(const std::vector<FrameSource>& sources, const FitOptions& op
         return Failed(FitFailure::NoFrames, problem);
 
     const unsigned workers = WorkerCount(options.threads, sources.size());
-    // Progress counts the frames read, the starting points refined, then the
-    // frames outside the sample read again.
+    // Progress counts the frames read, the starting points refined, the
+    // frames outside the sample read again, then the held-out ones re-lit.
     const std::size_t total = sources.size();
     const std::size_t again = total - SampledFrames(total, options.holdOutEvery);
-    const std::size_t grandTotal = total + SearchUnits + again;
+    const std::size_t heldOutFrames =
+        options.holdOutEvery > 0 ? total / static_cast<std::size_t>(options.holdOutEvery) : 0;
+    const std::size_t grandTotal = total + SearchUnits + again + std::min(heldOutFrames, EstimateFrames);
     const LearningFrames gathered = GatherLearningFrames(
         sources, options.holdOutEvery, SelectionFrames, options.tolerance, workers,
         [&](std::size_t done) {
@@ -233,8 +274,11 @@ FitReport FitRules(const std::vector<FrameSource>& sources, const FitOptions& op
     if (CandidateRules(gathered.histogram, 1).empty())
         return Failed(FitFailure::NoTargetColour, "no colour is found more often inside the circles than outside");
     std::size_t searched = 0;
+    const LearningFrames spread = options.light
+                                      ? SpreadOverLight(gathered, *options.light, 2 * SelectionFrames, workers, stop)
+                                      : LearningFrames{};
     const ScoredRules best = SearchRules(
-        gathered, options, workers,
+        options.light ? spread : gathered, options, workers,
         [&] {
             ++searched;
             if (progress)
@@ -256,9 +300,26 @@ FitReport FitRules(const std::vector<FrameSource>& sources, const FitOptions& op
         return Failed(FitFailure::Stopped, "the fit was stopped");
     if (rest.unreadable > 0)
         return Failed(FitFailure::Unreadable, UnreadableError(rest.firstError, rest.unreadable));
+    const std::size_t estimateFrom = readAgainFrom + again;
+    LightEstimate underLight = EstimateUnderLight(
+        sources, EstimatePositions(gathered), best.rules, options.light.value_or(ChangingLight), options.tolerance,
+        workers,
+        [&](std::size_t done) {
+            if (progress)
+                progress(estimateFrom + done, grandTotal);
+        },
+        stop);
+    if (stop.stop_requested())
+        return Failed(FitFailure::Stopped, "the fit was stopped");
+    if (!underLight.error.empty())
+        return Failed(FitFailure::Unreadable, underLight.error);
     if (progress)
         progress(grandTotal, grandTotal);
-    FitReport report = Report(gathered, best.score.agree + rest.learntAgree, rest.heldOutAgree, best.rules);
+    FitReport report = Report(gathered, SampleAgreement(gathered, best, options, workers) + rest.learntAgree,
+                              rest.heldOutAgree, best.rules);
+    report.underLight = std::move(underLight);
+    report.fittedForLightRange = options.light.has_value();
+    report.recordings = CountRecordings(sources);
     report.sampleFrames = gathered.sample.size();
     report.deviceShares = MatchedSharesOf(gathered.sample, gathered.sampleStored, DeviceColourRules());
     report.fittedShares = MatchedSharesOf(gathered.sample, gathered.sampleStored, best.rules);

@@ -2,14 +2,21 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <stop_token>
 #include <string>
 #include <vector>
 
 #include "ColourRules.h"
 #include "FrameList.h"
+#include "LightEstimate.h"
 #include "MatchedShares.h"
 #include "ScanVerdict.h"
+
+// The light a device meets between a session in the lab and one in a hall,
+// outdoors or at dusk, relative to the light learnt under: exposure from 0.4
+// to 2.5 times, and a white balance from cool to warm by 0.2 either way.
+inline constexpr LightRange ChangingLight{0.4, 2.5, -0.2, 0.2};
 
 struct FitOptions {
     std::size_t boxes = MaxColourBoxes;   // the most boxes the fitted rules may have, 1 to MaxColourBoxes
@@ -17,6 +24,9 @@ struct FitOptions {
     double tolerance = DefaultTolerance;  // pixels, as the scan compares
     unsigned threads = 0;                 // 0: one per core
     bool thresholds = false;              // also choose busyAbove and smallestRejectedRadius; else the device's
+    // The light the rules must hold under, relative to the frames' own; none:
+    // the frames' own light only.
+    std::optional<LightRange> light;
 };
 
 // Agreement rates, (agree + both empty) / frames, on one set of frames.
@@ -46,6 +56,14 @@ struct FitReport {
     MatchedShares deviceShares;
     MatchedShares fittedShares;
     std::size_t sampleFrames = 0;
+    // The held-out frames (up to 600, evenly spread) re-lit across the
+    // light range fitted for, or ChangingLight when the fit was for the
+    // frames' own light only.
+    LightEstimate underLight;
+    bool fittedForLightRange = false;  // options.light was given
+    // The recordings (folders) the frames came from: with one, every figure
+    // above holds for its light only.
+    std::size_t recordings = 0;
     std::string error;  // "" when rules were fitted
     FitFailure failure = FitFailure::None;
 
@@ -58,7 +76,10 @@ struct FitReport {
 // colour counts the box search works on; the detector then judges each
 // candidate by its agreement on a sample of the learnt frames, refines the
 // best ones against that agreement, and the chosen rules are measured on
-// every frame (those outside the sample read again).
+// every frame (those outside the sample read again). With a light range the
+// candidates are proposed and judged on the sample re-lit across it (see
+// SpreadOverLight). Last, the held-out frames are read once more and judged
+// re-lit across the range (see EstimateUnderLight).
 // `progress(done, total)` is called on the calling thread through every
 // stage, from 0 to total, never going back. A stop request ends the fit
 // within a few tens of milliseconds in any stage. Every frame must be readable; none

@@ -168,4 +168,40 @@ TEST_F(RulesFitCommand, RefusesBadRequestsAndWritesNothing)
     EXPECT_EQ(names, (std::set<std::string>{"empty", "out.json", "plain"}));
 }
 
+// Every fit says what it holds for and what it expects under a range of
+// light; --light fits for that range. Bad ranges are refused in one line.
+TEST_F(RulesFitCommand, ReportsTheLightItHoldsFor)
+{
+    const toolrunner::ToolRun own = RunKalunFrame({"rules", "fit", "recording", "--out", "own.json"}, Dir());
+    ASSERT_EQ(own.exitCode, 0) << own.err;
+    EXPECT_NE(own.out.find("under light gain 0.4 to 2.5, tint -0.2 to 0.2:"), std::string::npos) << own.out;
+    EXPECT_NE(own.out.find("(fitted for this light only, every frame from one recording: learnt and held out hold "
+                           "for its light only; "),
+              std::string::npos)
+        << own.out;
+
+    const toolrunner::ToolRun ranged = RunKalunFrame(
+        {"rules", "fit", "recording", "--out", "ranged.json", "--light", "0.5,2,-0.1,0.1", "--json"}, Dir());
+    ASSERT_EQ(ranged.exitCode, 0) << ranged.err;
+    const nlohmann::json report = nlohmann::json::parse(ranged.out);
+    const nlohmann::json& underLight = report["underLight"];
+    EXPECT_EQ(underLight["range"], nlohmann::json::parse("[0.5, 2, -0.1, 0.1]"));
+    EXPECT_EQ(underLight["fittedForRange"], true);
+    EXPECT_EQ(underLight["frames"], 60);
+    ASSERT_EQ(underLight["lights"].size(), 5U);
+    EXPECT_EQ(underLight["lights"][0]["gain"], 1.0);
+    EXPECT_EQ(underLight["lights"][0]["tint"], 0.0);
+    EXPECT_LE(underLight["worst"].get<double>(), underLight["mean"].get<double>());
+    EXPECT_EQ(report["recordings"], 1);
+
+    for (const char* bad : {"0.5,2,-0.1", "0,2,-0.1,0.1", "2,0.5,-0.1,0.1", "0.5,2,0.1,-0.1", "0.5,2,-1,0.1",
+                            "0.5,2,x,0.1", "0.5,2,-0.1,0.1,3"}) {
+        const toolrunner::ToolRun refused =
+            RunKalunFrame({"rules", "fit", "recording", "--out", "bad.json", "--light", bad}, Dir());
+        EXPECT_EQ(refused.exitCode, 2) << bad;
+        EXPECT_EQ(Lines(refused.err).size(), 1U) << refused.err;
+        EXPECT_FALSE(std::filesystem::exists(Dir() / "bad.json")) << bad;
+    }
+}
+
 }  // namespace

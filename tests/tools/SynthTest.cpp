@@ -67,9 +67,8 @@ TEST(SynthCommand, TuningOptionsReachTheScenes)
             << number;
     }
 
-    for (const std::vector<std::string>& bad : {std::vector<std::string>{"--target-u", "256"},
-                                                {"--target-v", "-1"},
-                                                {"--kinds", "ball,egg"}}) {
+    for (const std::vector<std::string>& bad :
+         {std::vector<std::string>{"--target-u", "256"}, {"--target-v", "-1"}, {"--kinds", "ball,egg"}}) {
         std::vector<std::string> arguments{"synth", "bad"};
         arguments.insert(arguments.end(), bad.begin(), bad.end());
         const auto refused = RunKalunFrame(arguments, dir.Path());
@@ -104,6 +103,41 @@ TEST(SynthCommand, FailuresAreClearAndLeaveNoPartialFiles)
 
     const auto one = RunKalunFrame({"synth", "one", "--count", "1"}, dir.Path());
     EXPECT_EQ(one.out, "wrote 1 frame to one (seed 1)\n");
+}
+
+TEST(SynthCommand, LitSessionsTakeTheirLightAndRefuseBadRanges)
+{
+    const TempDir dir;
+    const auto run = RunKalunFrame(
+        {"synth", "cool", "--lit", "--gain", "0.6,0.8", "--tint", "-0.1,-0.05", "--count", "3", "--seed", "9"},
+        dir.Path());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    SynthOptions options;
+    options.lit = true;
+    options.light = {0.6, 0.8, std::array<double, 2>{-0.1, -0.05}};
+    for (int number = 1; number <= 3; ++number) {
+        const SynthScene scene = MakeScene(9, number, options);
+        EXPECT_EQ(ReadText(dir.Path() / "cool" / SynthFileName(number)),
+                  std::string(scene.frame.begin(), scene.frame.end()))
+            << number;
+    }
+
+    for (const std::vector<std::string>& bad : {std::vector<std::string>{"--lit", "--gain", "0,1"},
+                                                {"--lit", "--gain", "1.3,0.6"},
+                                                {"--lit", "--gain", "1"},
+                                                {"--lit", "--gain", "1,2,3"},
+                                                {"--lit", "--gain", "1,x"},
+                                                {"--lit", "--tint", "-1,0"},
+                                                {"--lit", "--tint", "0.2,0.1"},
+                                                {"--lit", "--tint", "0,nan"},
+                                                {"--gain", "0.6,0.8"}}) {
+        std::vector<std::string> arguments{"synth", "bad"};
+        arguments.insert(arguments.end(), bad.begin(), bad.end());
+        const auto refused = RunKalunFrame(arguments, dir.Path());
+        EXPECT_EQ(refused.exitCode, ExitBadArguments) << bad.back();
+        EXPECT_EQ(refused.ErrorLines(), 1) << refused.err;
+        EXPECT_FALSE(std::filesystem::exists(dir.Path() / "bad")) << bad.back();
+    }
 }
 
 }  // namespace

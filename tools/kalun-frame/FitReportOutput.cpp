@@ -54,6 +54,82 @@ nlohmann::ordered_json SharesJson(const MatchedShares& shares)
     return {{"target", target}, {"other", shares.other}};
 }
 
+std::string Decimal(const char* format, double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+std::string RangeText(const LightRange& range)
+{
+    return "gain " + Decimal("%g", range.gainLow) + " to " + Decimal("%g", range.gainHigh) + ", tint " +
+           Decimal("%g", range.tintLow) + " to " + Decimal("%g", range.tintHigh);
+}
+
+// The held-out frames re-lit across the range: the mean and the worst of its
+// lights, beside the fitted rules' agreements (--json gives every light).
+std::string UnderLightText(const LightEstimate& estimate)
+{
+    const bool any = estimate.frames > 0;
+    return "   under light " + RangeText(estimate.range) + ":" + Percent(estimate.mean, any, 7) + ", worst" +
+           Percent(estimate.worst, any, 7);
+}
+
+// What the rules and figures hold for: the light fitted for, and whether the
+// frames came from one recording, under one light.
+std::string HoldsForText(const FitReport& report)
+{
+    std::string text = report.fittedForLightRange ? "fitted for light " + RangeText(report.underLight.range)
+                                                  : "fitted for this light only";
+    if (report.recordings == 1)
+        text += ", every frame from one recording: learnt and held out hold for its light only";
+    return text + "; ";
+}
+
+std::string CrossCheckText(const CrossCheck& check)
+{
+    if (check.recordings.empty())
+        return {};
+    std::string text = "leave one recording out: rules fitted on the others, judged on each\n";
+    for (const RecordingCheck& recording : check.recordings) {
+        char line[64];
+        std::snprintf(line, sizeof line, "%8zu frames", recording.frames);
+        text +=
+            line + Percent(recording.agreement, recording.frames > 0) + "  " + ShownOnTerminal(recording.folder) + "\n";
+    }
+    return text + "worst" + Percent(check.worst, true) + ", mean" + Percent(check.mean, true) + "\n";
+}
+
+nlohmann::ordered_json CrossCheckJson(const CrossCheck& check)
+{
+    if (check.recordings.empty())
+        return nullptr;
+    nlohmann::ordered_json recordings = nlohmann::ordered_json::array();
+    for (const RecordingCheck& recording : check.recordings)
+        recordings.push_back(
+            {{"folder", recording.folder}, {"frames", recording.frames}, {"agreement", recording.agreement}});
+    return {{"recordings", recordings}, {"worst", check.worst}, {"mean", check.mean}};
+}
+
+nlohmann::ordered_json UnderLightJson(const FitReport& report)
+{
+    const LightEstimate& estimate = report.underLight;
+    const bool any = estimate.frames > 0;
+    nlohmann::ordered_json lights = nlohmann::ordered_json::array();
+    for (std::size_t light = 0; light < estimate.lights.size(); ++light)
+        lights.push_back({{"gain", estimate.lights[light].gain},
+                          {"tint", estimate.lights[light].tint},
+                          {"fitted", any ? nlohmann::ordered_json(estimate.agreement[light]) : nullptr}});
+    const LightRange& range = estimate.range;
+    return {{"range", {range.gainLow, range.gainHigh, range.tintLow, range.tintHigh}},
+            {"fittedForRange", report.fittedForLightRange},
+            {"frames", estimate.frames},
+            {"lights", lights},
+            {"mean", any ? nlohmann::ordered_json(estimate.mean) : nullptr},
+            {"worst", any ? nlohmann::ordered_json(estimate.worst) : nullptr}};
+}
+
 nlohmann::ordered_json AgreementJson(const FitReport& report, double FitAgreement::*rate)
 {
     const auto orNull = [rate](const FitAgreement& set) {
@@ -64,7 +140,7 @@ nlohmann::ordered_json AgreementJson(const FitReport& report, double FitAgreemen
 
 }  // namespace
 
-std::string FitReportText(const FitReport& report, const std::string& out)
+std::string FitReportText(const FitReport& report, const std::string& out, const CrossCheck& crossCheck)
 {
     const std::size_t boxes = report.rules.Boxes.size();
     const bool anyLearnt = report.learnt.frames > 0;
@@ -74,14 +150,14 @@ std::string FitReportText(const FitReport& report, const std::string& out)
            "            learnt   held out\n" +                      //
            "device  " + Percent(report.learnt.device, anyLearnt) + Percent(report.heldOut.device, anyHeldOut) +
            "\n" +  //
-           "fitted  " + Percent(report.learnt.fitted, anyLearnt) + Percent(report.heldOut.fitted, anyHeldOut) + "\n" +
-           SharesText(report) +  //
-           "wrote " + ShownOnTerminal(out) + " (" + std::to_string(boxes) + (boxes == 1 ? " box" : " boxes") +
-           ", busy above " + std::to_string(report.rules.BusyAbove) + ", radius " +
-           std::to_string(report.rules.SmallestRejectedRadius) + " rejected)\n";
+           "fitted  " + Percent(report.learnt.fitted, anyLearnt) + Percent(report.heldOut.fitted, anyHeldOut) +
+           UnderLightText(report.underLight) + "\n" + SharesText(report) +  //
+           "wrote " + ShownOnTerminal(out) + " (" + HoldsForText(report) + std::to_string(boxes) +
+           (boxes == 1 ? " box" : " boxes") + ", busy above " + std::to_string(report.rules.BusyAbove) + ", radius " +
+           std::to_string(report.rules.SmallestRejectedRadius) + " rejected)\n" + CrossCheckText(crossCheck);
 }
 
-std::string FitReportJson(const FitReport& report, const std::string& out)
+std::string FitReportJson(const FitReport& report, const std::string& out, const CrossCheck& crossCheck)
 {
     nlohmann::ordered_json bands = nlohmann::ordered_json::array();
     for (std::size_t band = 0; band < LumaBands; ++band)
@@ -95,6 +171,9 @@ std::string FitReportJson(const FitReport& report, const std::string& out)
         {"boxes", report.rules.Boxes.size()},
         {"busyAbove", report.rules.BusyAbove},
         {"smallestRejectedRadius", report.rules.SmallestRejectedRadius},
+        {"underLight", UnderLightJson(report)},
+        {"recordings", report.recordings},
+        {"leaveOneRecordingOut", CrossCheckJson(crossCheck)},
         {"matchedPixels",
          {{"sampleFrames", report.sampleFrames},
           {"lumaBands", bands},

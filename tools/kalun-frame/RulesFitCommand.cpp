@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "FitRules.h"
 #include "FrameBatch.h"
 #include "FrameList.h"
+#include "LightOptions.h"
+#include "RecordingCrossCheck.h"
 #include "RulesFile.h"
 #include "ToolError.h"
 #include "ToolOutput.h"
@@ -31,6 +34,7 @@ struct RulesFitOptions {
     unsigned threads = 0;
     bool thresholds = false;
     bool json = false;
+    std::optional<LightRange> light;
 };
 
 // A recording the fit cannot learn from is a wrong input, like a bad argument;
@@ -67,14 +71,21 @@ void RunFit(const RulesFitOptions& options)
     fitOptions.tolerance = options.tolerance;
     fitOptions.threads = options.threads;
     fitOptions.thresholds = options.thresholds;
+    fitOptions.light = options.light;
     // The fit reads the frames, searches and reads them again: one count of steps.
     const FrameProgress progress = ProgressOnTerminal(sources.size(), "fitting:", ReportOutput::AfterWork, "steps");
     const FitReport report = FitRules(sources, fitOptions, progress);
     if (!report.Ok())
         throw ToolError(report.error, ExitCodeOf(report.failure));
+    // With several recordings, each judges rules fitted on the others.
+    const CrossCheck crossCheck = LeaveOneRecordingOut(sources, fitOptions);
+    if (!crossCheck.error.empty())
+        throw ToolError("leaving one recording out: " + crossCheck.error, ExitFailure);
     ThrowUnlessWritten(rulesFile.Write(RulesJson(report.rules)));
     ThrowUnlessWritten(rulesFile.Commit());
-    std::cout << (options.json ? FitReportJson(report, options.out) : FitReportText(report, options.out)) << std::flush;
+    std::cout << (options.json ? FitReportJson(report, options.out, crossCheck)
+                               : FitReportText(report, options.out, crossCheck))
+              << std::flush;
     if (!std::cout)
         throw ToolError("cannot write the report to standard output");
 }
@@ -97,6 +108,10 @@ void AddRulesFitCommand(CLI::App& rules)
     AddThreadsOption(*command, options->threads, "frames read at once (0: one per core)");
     command->add_flag("--thresholds", options->thresholds,
                       "also choose busyAbove (1 to 12) and smallestRejectedRadius (0 to 6); else the device's");
+    AddLightRangeOption(*command, options->light,
+                        "choose rules that hold over this range of light, relative to the frames' own (e.g. "
+                        "0.35,1.2,-0.25,0.1 from the lab to darker, cooler light); default: the frames' own "
+                        "light only");
     command->add_flag("--json", options->json, "print the report as one JSON object");
     command->callback([options] { RunFit(*options); });
 }

@@ -15,6 +15,7 @@
 
 #include "CommandArguments.h"
 #include "FrameBatch.h"
+#include "LightOptions.h"
 #include "SynthLive.h"
 #include "SynthScene.h"
 #include "TerminalText.h"
@@ -28,6 +29,7 @@ struct SynthCommandOptions {
     int count = DefaultSynthCount;
     std::uint64_t seed = DefaultSynthSeed;
     bool layout = false;
+    bool lightGiven = false;
     SynthOptions scene;
     std::string kinds;
     std::optional<int> liveFps;
@@ -111,6 +113,8 @@ void RunSynth(SynthCommandOptions& options)
         throw ToolError(
             "--lit draws an orange ball whose chroma follows the light; leave out --target-u and --target-v",
             ExitBadArguments);
+    if (options.lightGiven && !options.scene.lit)
+        throw ToolError("--gain and --tint set the light of lit scenes: add --lit", ExitBadArguments);
     const std::filesystem::path folder(options.folder);
     MakeFolder(folder);
     if (options.liveFps) {
@@ -153,6 +157,7 @@ void AddSynthCommand(CLI::App& app)
                       "add a decoy ball per frame whose chroma lies near the target's, clear of the target");
     command->add_flag("--lit", options->scene.lit,
                       "lit scenes: a shaded orange ball on textured leaves, flowers, wood or sand, changing light");
+    AddSessionLightOptions(*command, options->scene.light, options->lightGiven);
     command->add_option("--kinds", options->kinds, "draw only these scene kinds, a comma list, e.g. ball,no-ball")
         ->type_name("K,...");
     AddWholeNumberOption(*command, "--live", options->liveFps, 1, MaxLiveFramesPerSecond,

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "FrameList.h"
+
+// Which recording each source belongs to, 0 for the first seen: frames of
+// one folder are one recording, made in one session under one light.
+std::vector<std::size_t> RecordingOfEach(const std::vector<FrameSource>& sources);
+
+// How many recordings the sources come from.
+std::size_t CountRecordings(const std::vector<FrameSource>& sources);

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+#include <optional>
+
+#include "LightChange.h"
+#include "SynthLitScene.h"
+
+// Adds --gain LO,HI and --tint LO,HI into `session`: the exposure gains and
+// white-balance tints a lit session's frames are drawn from. `given` becomes
+// true when either is given.
+void AddSessionLightOptions(CLI::App& command, SessionLight& session, bool& given);
+
+// Adds --light GAIN_LO,GAIN_HI,TINT_LO,TINT_HI into `range`.
+CLI::Option* AddLightRangeOption(CLI::App& command, std::optional<LightRange>& range, const std::string& help);
