@@ -21,7 +21,7 @@ namespace {
 
 void BM_FitOnLitScenes(benchmark::State& state)
 {
-    const SynthOptions lit{std::nullopt, std::nullopt, false, {SceneKind::Ball, SceneKind::NoBall}, true};
+    const SynthOptions lit{.kinds = {SceneKind::Ball, SceneKind::NoBall}, .lit = true};
     const auto seed = static_cast<std::uint64_t>(state.range(0));
     const benchframes::SynthFolder learn(2000, seed, lit);
     const benchframes::SynthFolder judgedFolder(1000, seed + 1, lit);

@@ -242,7 +242,7 @@ TEST(SynthOptions, KindsListedAreDrawnInThePatternsOrder)
 
 namespace {
 
-const SynthOptions LitScenes{std::nullopt, std::nullopt, false, {}, true};
+const SynthOptions LitScenes{.lit = true};
 
 // A lit scene keeps its seed's determinism, and the
 // target's colours follow the light as a real surface's do: where the ball is

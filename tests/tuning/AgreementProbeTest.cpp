@@ -14,7 +14,7 @@ namespace {
 // Lit frames with their circles: balls, and frames without one.
 fitbaselines::HeldFrames LitFrames(int count)
 {
-    const SynthOptions lit{std::nullopt, std::nullopt, true, {SceneKind::Ball, SceneKind::NoBall}, true};
+    const SynthOptions lit{.decoys = true, .kinds = {SceneKind::Ball, SceneKind::NoBall}, .lit = true};
     fitbaselines::HeldFrames held;
     for (int number = 1; number <= count; ++number) {
         const SynthScene scene = MakeScene(5, number, lit);

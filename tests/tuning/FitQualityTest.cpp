@@ -15,7 +15,7 @@ namespace {
 // light along a diagonal and the backgrounds hold colours next to its hue.
 // The fit learns from one recording and is judged on another, made from
 // another seed; the two kinds are those the right colours can get right.
-const SynthOptions Lit{std::nullopt, std::nullopt, false, {SceneKind::Ball, SceneKind::NoBall}, true};
+const SynthOptions Lit{.kinds = {SceneKind::Ball, SceneKind::NoBall}, .lit = true};
 constexpr int LearnFrames = 400;
 constexpr int JudgedFrames = 300;
 
