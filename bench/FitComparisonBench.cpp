@@ -21,7 +21,12 @@ namespace {
 
 void BM_FitOnLitScenes(benchmark::State& state)
 {
-    const SynthOptions lit{.kinds = {SceneKind::Ball, SceneKind::NoBall}, .lit = true};
+    const SynthOptions lit = [] {
+        SynthOptions options;
+        options.kinds = {SceneKind::Ball, SceneKind::NoBall};
+        options.lit = true;
+        return options;
+    }();
     const auto seed = static_cast<std::uint64_t>(state.range(0));
     const benchframes::SynthFolder learn(2000, seed, lit);
     const benchframes::SynthFolder judgedFolder(1000, seed + 1, lit);

@@ -3,16 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <utility>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CogResult.h"
 #include "DetectorRun.h"
-#include "SynthCanvas.h"
 #include "ScanVerdict.h"
+#include "SynthCanvas.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ TEST(Synth, FramesAreTheSameBytesForASeedOnEveryMachine)
 
 TEST(Synth, KindsRepeatEveryTenFrames)
 {
-    const std::vector<std::string> expected{"ball",    "ball", "edge ball", "no ball", "ball",
+    const std::vector<std::string> expected{"ball",     "ball", "edge ball", "no ball", "ball",
                                             "flat bar", "ball", "two blobs", "ball",    "tiny ball"};
     for (int number = 1; number <= 30; ++number)
         EXPECT_EQ(KindName(KindOfFrame(number)), expected[static_cast<std::size_t>((number - 1) % 10)]) << number;
@@ -170,13 +170,15 @@ TEST(SynthOptions, TargetColourKeepsTheSceneAndTheDeviceRulesNeverMatchIt)
 }
 
 // The share of frames whose detector result agrees with the trailer.
-double Agreement(const ColourRules& rules, std::uint64_t seed, int frames, const SynthOptions& options = TuningOptions())
+double Agreement(const ColourRules& rules, std::uint64_t seed, int frames,
+                 const SynthOptions& options = TuningOptions())
 {
     int agreeing = 0;
     for (int number = 1; number <= frames; ++number) {
         const SynthScene scene = MakeScene(seed, number, options);
         const CogResult result = CountCog(scene.frame, FrameWidth, FrameHeight, rules);
-        const Verdict verdict = Compare(scene.truth, Circle{result.CogX, result.CogY, result.CogR}, DefaultTolerance).verdict;
+        const Verdict verdict =
+            Compare(scene.truth, Circle{result.CogX, result.CogY, result.CogR}, DefaultTolerance).verdict;
         agreeing += verdict == Verdict::Agree || verdict == Verdict::BothEmpty ? 1 : 0;
     }
     return static_cast<double>(agreeing) / frames;
@@ -242,7 +244,11 @@ TEST(SynthOptions, KindsListedAreDrawnInThePatternsOrder)
 
 namespace {
 
-const SynthOptions LitScenes{.lit = true};
+const SynthOptions LitScenes = [] {
+    SynthOptions options;
+    options.lit = true;
+    return options;
+}();
 
 // A lit scene keeps its seed's determinism, and the
 // target's colours follow the light as a real surface's do: where the ball is

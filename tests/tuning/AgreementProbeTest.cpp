@@ -14,7 +14,13 @@ namespace {
 // Lit frames with their circles: balls, and frames without one.
 fitbaselines::HeldFrames LitFrames(int count)
 {
-    const SynthOptions lit{.decoys = true, .kinds = {SceneKind::Ball, SceneKind::NoBall}, .lit = true};
+    const SynthOptions lit = [] {
+        SynthOptions options;
+        options.decoys = true;
+        options.kinds = {SceneKind::Ball, SceneKind::NoBall};
+        options.lit = true;
+        return options;
+    }();
     fitbaselines::HeldFrames held;
     for (int number = 1; number <= count; ++number) {
         const SynthScene scene = MakeScene(5, number, lit);
@@ -36,8 +42,8 @@ ColourRules RandomRules(SynthRandom& random, const ColourBox& envelope)
     const int boxes = random.Between(1, 4);
     for (int box = 0; box < boxes; ++box) {
         ColourBox drawn;
-        for (auto [range, within] :
-             {std::pair{&drawn.Luma, envelope.Luma}, std::pair{&drawn.U, envelope.U}, std::pair{&drawn.V, envelope.V}}) {
+        for (auto [range, within] : {std::pair{&drawn.Luma, envelope.Luma}, std::pair{&drawn.U, envelope.U},
+                                     std::pair{&drawn.V, envelope.V}}) {
             range->Low = Level(random, within.Low, within.High);
             range->High = Level(random, range->Low, within.High);
         }
@@ -91,7 +97,8 @@ TEST(RefineState, EveryMoveScoresAsAFreshCount)
     RefineState state(probe, RandomRules(random, envelope));
     EXPECT_EQ(state.Score(), probe.Measure(state.Rules(), 1));
     for (int move = 0; move < 200; ++move) {
-        const std::size_t box = static_cast<std::size_t>(random.Between(0, static_cast<int>(state.Rules().Boxes.size()) - 1));
+        const std::size_t box =
+            static_cast<std::size_t>(random.Between(0, static_cast<int>(state.Rules().Boxes.size()) - 1));
         ColourBox moved = state.Rules().Boxes[box];
         // One axis, either or both bounds anywhere within the envelope.
         const int axis = random.Between(0, 2);

@@ -15,7 +15,12 @@ namespace {
 // light along a diagonal and the backgrounds hold colours next to its hue.
 // The fit learns from one recording and is judged on another, made from
 // another seed; the two kinds are those the right colours can get right.
-const SynthOptions Lit{.kinds = {SceneKind::Ball, SceneKind::NoBall}, .lit = true};
+const SynthOptions Lit = [] {
+    SynthOptions options;
+    options.kinds = {SceneKind::Ball, SceneKind::NoBall};
+    options.lit = true;
+    return options;
+}();
 constexpr int LearnFrames = 400;
 constexpr int JudgedFrames = 300;
 

@@ -21,7 +21,14 @@ namespace {
 // or a flat bar of the target's colour that the shape check turns down.
 constexpr std::uint8_t TargetU = 60;
 constexpr std::uint8_t TargetV = 60;
-const SynthOptions Tuning{.targetU = TargetU, .targetV = TargetV, .decoys = true, .kinds = {SceneKind::Ball, SceneKind::NoBall, SceneKind::FlatBar}};
+const SynthOptions Tuning = [] {
+    SynthOptions options;
+    options.targetU = TargetU;
+    options.targetV = TargetV;
+    options.decoys = true;
+    options.kinds = {SceneKind::Ball, SceneKind::NoBall, SceneKind::FlatBar};
+    return options;
+}();
 
 constexpr int RecordingFrames = 300;
 
