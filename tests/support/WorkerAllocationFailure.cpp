@@ -1,7 +1,11 @@
 #include "WorkerAllocationFailure.h"
 
+#include <pthread.h>
+
+#include <array>
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -9,10 +13,27 @@ namespace {
 std::atomic<bool> armed = false;
 std::atomic<bool> struck = false;
 thread_local bool spared = false;
+// Linux names a thread after the program unless it is renamed, as a toolkit
+// names its own (Qt's file-dialog helper, say): only the program's own
+// workers, which keep the arming thread's name, are hit.
+using ThreadName = std::array<char, 16>;
+ThreadName armingName{};
+
+ThreadName NameOfThisThread()
+{
+    ThreadName name{};
+    ::pthread_getname_np(::pthread_self(), name.data(), name.size());
+    return name;
+}
+
+bool IsTheProgramsWorker()
+{
+    return !spared && std::strcmp(NameOfThisThread().data(), armingName.data()) == 0;
+}
 
 void* Allocate(std::size_t bytes)
 {
-    if (armed.load(std::memory_order_relaxed) && !spared && armed.exchange(false)) {
+    if (armed.load(std::memory_order_relaxed) && IsTheProgramsWorker() && armed.exchange(false)) {
         struck = true;
         throw std::bad_alloc();
     }
@@ -27,6 +48,7 @@ void* Allocate(std::size_t bytes)
 WorkerAllocationFailure::WorkerAllocationFailure()
 {
     spared = true;
+    armingName = NameOfThisThread();
     struck = false;
     armed = true;
 }

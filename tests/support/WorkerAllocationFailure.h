@@ -3,8 +3,9 @@
 // Replaces the global operator new of the test executable that links
 // WorkerAllocationFailure.cpp, so a test can make a worker run out of memory
 // as a real one would: while an instance lives, the next allocation made by
-// a thread other than the one that made the instance throws std::bad_alloc,
-// once. The arming thread (the window's, or a test's) is never hit.
+// a worker thread of the program, other than the one that made the
+// instance, throws std::bad_alloc, once. The arming thread (the window's, or
+// a test's) and the toolkit's own named threads are never hit.
 // ThreadSanitizer's runtime defines operator new itself, so an executable
 // that links this file cannot be built with -fsanitize=thread; under
 // AddressSanitizer this file's forms take the place of its own.
