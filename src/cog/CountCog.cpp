@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "CogResult.h"
+#include "DetectorPixel.h"
 
 namespace {
 
@@ -24,40 +25,33 @@ std::int32_t Most(const std::vector<std::int32_t>& sums)
     return sums.empty() ? 0 : *std::max_element(sums.begin(), sums.end());
 }
 
-// Column pairs 2k, 2k + 1 share group k's luma (an odd column reads the luma
-// of its even neighbour) and V; the odd column takes U from group k + 1. An
-// odd width leaves the last group's even column without a partner.
 // Matches are few: only they are written, appended to `pixels` and counted in
-// `sumX` and `sumY`, which start out 0.
+// `sumX` and `sumY`, which start out 0. A pair's two pixels are both read
+// before either is counted, so the shared luma and V are read once.
 void Classify(const FrameData& frame, const ColourTables& tables, int width, int height, std::int32_t* sumX,
               std::int32_t* sumY, std::vector<CogPixel>& pixels)
 {
-    const ColourTables::Table& luma = tables.Luma();
-    const ColourTables::Table& u = tables.U();
-    const ColourTables::Table& v = tables.V();
-    const int pairedWidth = width & ~1;
     for (int y = 0; y < height; ++y) {
-        const std::uint8_t* group = frame.data() + static_cast<std::size_t>(y) * 2 * width;
-        const auto row = static_cast<std::uint8_t>(y);
+        const std::uint8_t* row = frame.data() + static_cast<std::size_t>(y) * 2 * width;
+        const auto rowIndex = static_cast<std::uint8_t>(y);
         std::int32_t inRow = 0;
-        for (int x = 0; x < pairedWidth; x += 2, group += 4) {
-            const std::uint8_t shared = luma[group[1]] & v[group[2]];
-            if (shared & u[group[0]]) {
-                pixels.push_back({static_cast<std::uint8_t>(x), row});
-                ++sumX[x];
-                ++inRow;
-            }
-            if (shared & u[group[4]]) {
-                pixels.push_back({static_cast<std::uint8_t>(x + 1), row});
-                ++sumX[x + 1];
-                ++inRow;
-            }
-        }
-        if (pairedWidth < width && (luma[group[1]] & v[group[2]] & u[group[0]])) {
-            pixels.push_back({static_cast<std::uint8_t>(pairedWidth), row});
-            ++sumX[pairedWidth];
+        const auto count = [&](int x) {
+            pixels.push_back({static_cast<std::uint8_t>(x), rowIndex});
+            ++sumX[x];
             ++inRow;
+        };
+        int x = 0;
+        for (; x + 1 < width; x += 2) {
+            const bool evenMatches = tables.Matches(DetectorPixel(row, x));
+            const bool oddMatches = tables.Matches(DetectorPixel(row, x + 1));
+            if (evenMatches)
+                count(x);
+            if (oddMatches)
+                count(x + 1);
         }
+        // An odd width leaves the last even column without a partner.
+        if (x < width && tables.Matches(DetectorPixel(row, x)))
+            count(x);
         sumY[y] = inRow;
     }
 }

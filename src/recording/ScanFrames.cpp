@@ -7,8 +7,6 @@
 #include <thread>
 #include <utility>
 
-#include "CogResult.h"
-#include "FrameLoad.h"
 #include "ScanPool.h"
 
 namespace {
@@ -18,33 +16,18 @@ namespace {
 class FrameScanner {
 public:
     explicit FrameScanner(const ScanOptions& options)
-        : m_options(options), m_tables(options.rules), m_againstTables(options.against.value_or(options.rules))
+        : m_judge(options.rules, options.tolerance),
+          m_againstJudge(options.against.value_or(options.rules), options.tolerance), m_hasAgainst(options.against)
     {
     }
 
     ScanRow Scan(const FrameSource& source);
 
 private:
-    RulesOutcome Detect(const FrameData& frame, Circle stored, const ColourRules& rules, const ColourTables& tables);
-
-    const ScanOptions& m_options;
-    ColourTables m_tables;
-    ColourTables m_againstTables;
-    CogResult m_result;
+    FrameJudge m_judge;
+    FrameJudge m_againstJudge;
+    bool m_hasAgainst;
 };
-
-RulesOutcome FrameScanner::Detect(const FrameData& frame, Circle stored, const ColourRules& rules,
-                                  const ColourTables& tables)
-{
-    CountCog(frame, static_cast<std::uint8_t>(FrameWidth), static_cast<std::uint8_t>(FrameHeight), rules, tables,
-             m_result);
-    RulesOutcome outcome;
-    outcome.cog = Circle{m_result.CogX, m_result.CogY, m_result.CogR};
-    outcome.comparison = Compare(stored, outcome.cog, m_options.tolerance);
-    outcome.failed = FailedChecksOf(m_result);
-    outcome.reason = DescribeRejection(m_result);
-    return outcome;
-}
 
 ScanRow FrameScanner::Scan(const FrameSource& source)
 {
@@ -54,20 +37,19 @@ ScanRow FrameScanner::Scan(const FrameSource& source)
     row.error = source.error;
     if (!row.Readable())
         return row;
-    const LoadedFrame loaded = LoadFrameFile(source.path);
-    if (!loaded.Ok()) {
-        row.error = loaded.error;
+    JudgedFile judged = m_judge.JudgeFile(source.path);
+    if (!judged.loaded.Ok()) {
+        row.error = judged.loaded.error;
         return row;
     }
-    row.stored = StoredCircle(loaded.frame);
-    RulesOutcome outcome = Detect(loaded.frame, row.stored, m_options.rules, m_tables);
-    row.cog = outcome.cog;
-    row.comparison = outcome.comparison;
-    row.failed = outcome.failed;
-    row.reason = std::move(outcome.reason);
-    row.note = LengthNote(loaded);
-    if (m_options.against)
-        row.against = Detect(loaded.frame, row.stored, *m_options.against, m_againstTables);
+    row.stored = StoredCircle(judged.loaded.frame);
+    row.cog = judged.outcome.cog;
+    row.comparison = judged.outcome.comparison;
+    row.failed = judged.outcome.failed;
+    row.reason = std::move(judged.outcome.reason);
+    row.note = LengthNote(judged.loaded);
+    if (m_hasAgainst)
+        row.against = m_againstJudge.Judge(judged.loaded.frame);
     return row;
 }
 

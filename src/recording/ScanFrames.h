@@ -7,6 +7,7 @@
 
 #include "Circle.h"
 #include "ColourRules.h"
+#include "FrameJudge.h"
 #include "FrameList.h"
 #include "ScanSummary.h"
 #include "ScanVerdict.h"
@@ -18,14 +19,6 @@ struct ScanOptions {
     // Other rules to run the detector with on the same frame, read once, so
     // two rule sets are compared frame by frame; must be valid when set.
     std::optional<ColourRules> against;
-};
-
-// What the detector made of one frame under one set of rules.
-struct RulesOutcome {
-    Circle cog;  // CogX, CogY, CogR
-    Comparison comparison;
-    FailedChecks failed;
-    std::string reason;
 };
 
 // One frame's line of the report.

@@ -1,41 +1,7 @@
 #include "RulesAgreement.h"
 
-#include <stop_token>
-
-#include "FrameLoad.h"
-#include "ParallelChunks.h"
 #include "ScanFrames.h"
 #include "ScanVerdict.h"
-
-bool AgreesWithStored(Circle stored, const CogResult& result, double tolerance)
-{
-    return CountsAsAgreement(Compare(stored, Circle{result.CogX, result.CogY, result.CogR}, tolerance).verdict);
-}
-
-std::vector<std::size_t> CountAgreements(const std::vector<FrameData>& frames, const std::vector<Circle>& stored,
-                                         const std::vector<ColourRules>& candidates, double tolerance, unsigned workers)
-{
-    std::vector<ColourTables> tables;
-    for (const ColourRules& rules : candidates)
-        tables.emplace_back(rules);
-    // One row of counts and one reusable result per worker, added up at the end.
-    std::vector<std::vector<std::size_t>> counts(workers, std::vector<std::size_t>(candidates.size(), 0));
-    std::vector<CogResult> results(workers);
-    ForEachChunk(frames.size(), workers, std::stop_token{}, [&](std::size_t first, std::size_t end, unsigned worker) {
-        for (std::size_t frame = first; frame < end; ++frame) {
-            for (std::size_t c = 0; c < candidates.size(); ++c) {
-                CountCog(frames[frame], FrameWidth, FrameHeight, candidates[c], tables[c], results[worker]);
-                if (AgreesWithStored(stored[frame], results[worker], tolerance))
-                    ++counts[worker][c];
-            }
-        }
-    });
-    std::vector<std::size_t> total(candidates.size(), 0);
-    for (const std::vector<std::size_t>& row : counts)
-        for (std::size_t c = 0; c < total.size(); ++c)
-            total[c] += row[c];
-    return total;
-}
 
 namespace {
 
