@@ -33,7 +33,7 @@ double ProcessCpuMs()
 
 class DiscardingSink : public ScanSink {
 public:
-    void Row(const ScanRow& row) override { benchmark::DoNotOptimize(row.cog.R); }
+    void Row(std::size_t, const ScanRow& row) override { benchmark::DoNotOptimize(row.cog.R); }
 };
 
 void BM_KalunFrameScan(benchmark::State& state)

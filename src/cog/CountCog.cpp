@@ -26,32 +26,43 @@ std::int32_t Most(const std::vector<std::int32_t>& sums)
 }
 
 // Matches are few: only they are written, appended to `pixels` and counted in
-// `sumX` and `sumY`, which start out 0. A pair's two pixels are both read
-// before either is counted, so the shared luma and V are read once.
+// `sumX` and `sumY`, which start out 0. A pair's two pixels share their luma
+// and V, so each is looked up once.
 void Classify(const FrameData& frame, const ColourTables& tables, int width, int height, std::int32_t* sumX,
               std::int32_t* sumY, std::vector<CogPixel>& pixels)
 {
+    const ColourTables::Table& luma = tables.Luma();
+    const ColourTables::Table& u = tables.U();
+    const ColourTables::Table& v = tables.V();
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* row = frame.data() + static_cast<std::size_t>(y) * 2 * width;
         const auto rowIndex = static_cast<std::uint8_t>(y);
         std::int32_t inRow = 0;
-        const auto count = [&](int x) {
-            pixels.push_back({static_cast<std::uint8_t>(x), rowIndex});
-            ++sumX[x];
-            ++inRow;
-        };
-        int x = 0;
-        for (; x + 1 < width; x += 2) {
-            const bool evenMatches = tables.Matches(DetectorPixel(row, x));
-            const bool oddMatches = tables.Matches(DetectorPixel(row, x + 1));
-            if (evenMatches)
-                count(x);
-            if (oddMatches)
-                count(x + 1);
+        // Written out three times rather than through a helper, which the
+        // compiler leaves out of line in this, the detector's hot loop.
+        for (int pair = 0; pair < width / 2; ++pair) {
+            const int x = 2 * pair;
+            const DetectorPairSample read = DetectorPair(row, pair);
+            const std::uint8_t shared = luma[read.Luma] & v[read.V];
+            const bool evenMatches = (shared & u[read.EvenU]) != 0;
+            const bool oddMatches = (shared & u[read.OddU]) != 0;
+            if (evenMatches) {
+                pixels.push_back({static_cast<std::uint8_t>(x), rowIndex});
+                ++sumX[x];
+                ++inRow;
+            }
+            if (oddMatches) {
+                pixels.push_back({static_cast<std::uint8_t>(x + 1), rowIndex});
+                ++sumX[x + 1];
+                ++inRow;
+            }
         }
         // An odd width leaves the last even column without a partner.
-        if (x < width && tables.Matches(DetectorPixel(row, x)))
-            count(x);
+        if (const int last = width - 1; width % 2 != 0 && tables.Matches(DetectorPixel(row, last))) {
+            pixels.push_back({static_cast<std::uint8_t>(last), rowIndex});
+            ++sumX[last];
+            ++inRow;
+        }
         sumY[y] = inRow;
     }
 }

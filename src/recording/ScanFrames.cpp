@@ -66,15 +66,15 @@ ScanSummary ScanFrames(const std::vector<FrameSource>& sources, const ScanOption
                        std::stop_token stop)
 {
     ScanTally tally;
-    const auto hand = [&tally, &sink](const ScanRow& row) {
+    const auto hand = [&tally, &sink](std::size_t index, const ScanRow& row) {
         tally.Add(row);
-        sink.Row(row);
+        sink.Row(index, row);
     };
     const unsigned threads = ThreadCount(options.threads, sources.size());
     if (threads <= 1) {
         FrameScanner scanner(options);
         for (std::size_t index = 0; index < sources.size() && !stop.stop_requested(); ++index)
-            hand(scanner.Scan(sources[index]));
+            hand(index, scanner.Scan(sources[index]));
         return tally.Summary();
     }
     const auto makeScan = [&options]() -> FrameScan {
@@ -86,7 +86,7 @@ ScanSummary ScanFrames(const std::vector<FrameSource>& sources, const ScanOption
         const std::optional<ScanRow> row = pool.Next();
         if (!row)
             break;
-        hand(*row);
+        hand(index, *row);
     }
     return tally.Summary();
 }

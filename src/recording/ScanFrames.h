@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -42,7 +43,8 @@ struct ScanRow {
 class ScanSink {
 public:
     virtual ~ScanSink() = default;
-    virtual void Row(const ScanRow& row) = 0;
+    // `index` is the row's source's position in the sources (index + 1 rows so far).
+    virtual void Row(std::size_t index, const ScanRow& row) = 0;
 };
 
 // Reads each frame, runs the detector on it with `options.rules` as the

@@ -14,9 +14,10 @@ public:
     {
     }
 
-    void Row(const ScanRow& row) override
+    void Row(std::size_t index, const ScanRow& row) override
     {
-        const std::size_t position = m_positions[m_agreement.done++];
+        const std::size_t position = m_positions[index];
+        m_agreement.done = index + 1;
         if (!row.Readable()) {
             if (m_agreement.unreadable++ == 0)
                 m_agreement.firstError = row.error;

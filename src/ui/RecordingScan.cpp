@@ -14,7 +14,7 @@ public:
 
     BatchingSink(const BackgroundTask::Post& post, Deliver deliver) : m_post(post), m_deliver(std::move(deliver)) {}
 
-    void Row(const ScanRow& row) override
+    void Row(std::size_t, const ScanRow& row) override
     {
         const std::lock_guard lock(m_state->mutex);
         m_state->rows.push_back(row);

@@ -27,7 +27,7 @@ public:
 
     ProgressPoster(const BackgroundTask::Post& post, Show show) : m_post(post), m_show(std::move(show)) {}
 
-    void Row(const ScanRow&) override
+    void Row(std::size_t, const ScanRow&) override
     {
         m_state->done.fetch_add(1, std::memory_order_relaxed);
         if (m_state->waiting.exchange(true))

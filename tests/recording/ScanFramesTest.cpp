@@ -20,7 +20,7 @@ using testframes::TempDir;
 
 struct CollectRows : ScanSink {
     std::vector<ScanRow> rows;
-    void Row(const ScanRow& row) override { rows.push_back(row); }
+    void Row(std::size_t, const ScanRow& row) override { rows.push_back(row); }
 };
 
 // Every field of a row, so two scans can be compared whole.
@@ -167,7 +167,7 @@ class StoppingSink : public ScanSink {
 public:
     StoppingSink(std::size_t limit, bool fail) : m_limit(limit), m_fail(fail) {}
 
-    void Row(const ScanRow&) override
+    void Row(std::size_t, const ScanRow&) override
     {
         if (++m_rows < m_limit)
             return;
