@@ -17,7 +17,8 @@ class FrameScanner {
 public:
     explicit FrameScanner(const ScanOptions& options)
         : m_judge(options.rules, options.tolerance),
-          m_againstJudge(options.against.value_or(options.rules), options.tolerance), m_hasAgainst(options.against)
+          m_againstJudge(options.against.value_or(options.rules), options.tolerance),
+          m_hasAgainst(options.against), m_sameRules(options.against == options.rules)
     {
     }
 
@@ -27,6 +28,7 @@ private:
     FrameJudge m_judge;
     FrameJudge m_againstJudge;
     bool m_hasAgainst;
+    bool m_sameRules;  // the other rules are these: the detector's outcome is known
 };
 
 ScanRow FrameScanner::Scan(const FrameSource& source)
@@ -42,14 +44,14 @@ ScanRow FrameScanner::Scan(const FrameSource& source)
         row.error = judged.loaded.error;
         return row;
     }
+    if (m_hasAgainst)
+        row.against = m_sameRules ? judged.outcome : m_againstJudge.Judge(judged.loaded.frame);
     row.stored = StoredCircle(judged.loaded.frame);
     row.cog = judged.outcome.cog;
     row.comparison = judged.outcome.comparison;
     row.failed = judged.outcome.failed;
     row.reason = std::move(judged.outcome.reason);
     row.note = LengthNote(judged.loaded);
-    if (m_hasAgainst)
-        row.against = m_againstJudge.Judge(judged.loaded.frame);
     return row;
 }
 
