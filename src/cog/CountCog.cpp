@@ -1,8 +1,9 @@
+#include "CountCog.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 
-#include "CogResult.h"
 #include "DetectorPixel.h"
 
 namespace {

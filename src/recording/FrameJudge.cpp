@@ -1,5 +1,8 @@
 #include "FrameJudge.h"
 
+#include "CountCog.h"
+#include "DescribeRejection.h"
+
 FrameJudge::FrameJudge(const ColourRules& rules, double tolerance)
     : m_rules(rules), m_tables(rules), m_tolerance(tolerance)
 {

@@ -1,6 +1,6 @@
 #include <array>
 
-#include "CogResult.h"
+#include "DescribeRejection.h"
 #include "FrameConstants.h"
 #include "MarkupText.h"
 #include "ReportPlots.h"

@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "FileTransfer.h"
 #include "InputFile.h"
 #include "RulesJsonKeys.h"
 #include "ShownName.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "CogResult.h"
+#include "CountCog.h"
 #include "DetectorPixel.h"
 #include "ParallelChunks.h"
 #include "RulesAgreement.h"

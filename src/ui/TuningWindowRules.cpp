@@ -22,6 +22,8 @@
 #include "BoxFromPixels.h"
 #include "Circle.h"
 #include "ConvertFrame.h"
+#include "CountCog.h"
+#include "DescribeRejection.h"
 #include "DetectorRun.h"
 #include "OutputFile.h"
 #include "PictureZoom.h"

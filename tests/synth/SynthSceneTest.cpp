@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "CogResult.h"
+#include "CountCog.h"
 #include "DetectorRun.h"
 #include "SynthCanvas.h"
 #include "ScanVerdict.h"
