@@ -82,7 +82,7 @@ void BM_ReadSynthFrames(benchmark::State& state)
     const double cpuBefore = ProcessCpuMs();
     for (auto _ : state) {
         for (const FrameSource& source : sources) {
-            if (!ReadFrame(source.path, frame).ok)
+            if (!ReadFrameInto(source.path, frame).ok)
                 throw std::runtime_error("cannot read " + source.path);
             benchmark::DoNotOptimize(frame.data());
         }

@@ -20,7 +20,7 @@ std::string Failure(const std::string& path, int errorNumber)
 
 }  // namespace
 
-FrameReadResult ReadFrame(const std::string& path, FrameData& frame)
+FrameReadResult ReadFrameInto(const std::string& path, FrameData& frame)
 {
     FrameReadResult result;
     // The operating system sees a name only up to its first NUL, which would

@@ -1,8 +1,10 @@
 #include <array>
 
+#include "Base64.h"
 #include "DescribeRejection.h"
 #include "FrameConstants.h"
 #include "MarkupText.h"
+#include "NumberText.h"
 #include "ReportPlots.h"
 #include "ReportSections.h"
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "MarkupText.h"
+#include "NumberText.h"
 #include "SvgChart.h"
 #include "VerdictColour.h"
 

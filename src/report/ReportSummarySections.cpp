@@ -2,6 +2,7 @@
 #include <optional>
 
 #include "MarkupText.h"
+#include "NumberText.h"
 #include "ReportSections.h"
 #include "ScanMark.h"
 

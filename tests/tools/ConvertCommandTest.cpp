@@ -7,7 +7,7 @@
 #include <string>
 
 #include "ConvertFrame.h"
-#include "LoadFrame.h"
+#include "LoadFrameOrThrow.h"
 #include "ImageOutput.h"
 #include "TestFrames.h"
 #include "ToolRunner.h"

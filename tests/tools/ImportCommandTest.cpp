@@ -207,7 +207,7 @@ TEST(ImportCommand, PngAndJpegBecomeFramesWithTheGivenCircle)
         const auto run = RunKalunFrame(c.arguments, dir.Path());
         ASSERT_EQ(run.exitCode, 0) << run.err;
         FrameData frame{};
-        const FrameReadResult read = ReadFrame((dir.Path() / "out.bin").string(), frame);
+        const FrameReadResult read = ReadFrameInto((dir.Path() / "out.bin").string(), frame);
         ASSERT_TRUE(read.ok);
         EXPECT_EQ(read.bytesRead, FrameBytes);
         EXPECT_EQ(StoredCircle(frame), c.circle);

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "ImageOutput.h"
-#include "LoadFrame.h"
+#include "LoadFrameOrThrow.h"
 #include "PixelFont.h"
 #include "RulesOption.h"
 #include "ToolOutput.h"
@@ -87,7 +87,7 @@ void RunEvidence(const EvidenceOptions& options)
     const char* format = ImageFormatFor(options.output);
     RefuseOverwritingInput(options.frame, options.output);
     const ColourRules rules = RulesFromFileOrDevice(options.rules);
-    const LoadedFrame loaded = LoadFrame(options.frame);
+    const LoadedFrame loaded = LoadFrameOrThrow(options.frame);
     const DetectorRun run(loaded.frame, rules);
     SaveImage(EvidenceImage(run, options.scale), options.output, format);
 }

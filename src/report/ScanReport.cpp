@@ -7,7 +7,7 @@
 
 #include "CircleJson.h"
 #include "JsonText.h"
-#include "MarkupText.h"
+#include "NumberText.h"
 #include "ScanMark.h"
 
 namespace {
