@@ -98,6 +98,22 @@ TEST(ScanFrames, AgainstRulesGiveTheRowsOfTheirOwnScan)
     }
 }
 
+// Other rules equal to the rules are not run again: their outcome is the
+// row's own, reason included.
+TEST(ScanFrames, AgainstRulesEqualToTheRulesGiveTheRowsOwnOutcome)
+{
+    const TempDir dir;
+    const std::vector<FrameSource> sources = SynthFolder(dir, 30, 5);
+    ScanOptions options;
+    options.against = options.rules;
+    for (const ScanRow& row : Scan(sources, options)) {
+        ASSERT_TRUE(row.against.has_value());
+        EXPECT_EQ(row.against->cog, row.cog);
+        EXPECT_EQ(row.against->comparison.verdict, row.comparison.verdict);
+        EXPECT_EQ(row.against->reason, row.reason) << row.file;
+    }
+}
+
 TEST(ScanFrames, ReasonsAreTheDetectorsOwn)
 {
     struct Case {

@@ -19,6 +19,7 @@
 #include "ConvertCommand.h"
 #include "ConvertFrame.h"
 #include "FrameFile.h"
+#include "PictureImport.h"
 #include "TestFrames.h"
 #include "ToolError.h"
 #include "ToolRunner.h"

@@ -7,8 +7,8 @@
 
 #include "ConvertFrame.h"
 #include "DetectorRun.h"
-#include "LoadFrameOrThrow.h"
 #include "ImageOutput.h"
+#include "LoadFrameOrThrow.h"
 #include "ToolOutput.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <iostream>
 #include <memory>
 
+#include "Circle.h"
 #include "CircleJson.h"
 #include "CommandArguments.h"
-#include "Circle.h"
 #include "JsonText.h"
 #include "LoadFrameOrThrow.h"
 #include "TerminalText.h"
