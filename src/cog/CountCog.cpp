@@ -45,14 +45,12 @@ void Classify(const FrameData& frame, const ColourTables& tables, int width, int
             const int x = 2 * pair;
             const DetectorPairSample read = DetectorPair(row, pair);
             const std::uint8_t shared = luma[read.Luma] & v[read.V];
-            const bool evenMatches = (shared & u[read.EvenU]) != 0;
-            const bool oddMatches = (shared & u[read.OddU]) != 0;
-            if (evenMatches) {
+            if (shared & u[read.EvenU]) {
                 pixels.push_back({static_cast<std::uint8_t>(x), rowIndex});
                 ++sumX[x];
                 ++inRow;
             }
-            if (oddMatches) {
+            if (shared & u[read.OddU]) {
                 pixels.push_back({static_cast<std::uint8_t>(x + 1), rowIndex});
                 ++sumX[x + 1];
                 ++inRow;

@@ -22,13 +22,20 @@ struct DetectorSample {
     std::uint8_t V = 0;
 };
 
-// The byte positions the detector reads for frame pixel (x, y), x >= 0: those
-// of the accessors above, in bit operations that let a loop over pairs read
-// the shared bytes once.
+// Where the detector reads the even (0) or odd (1) pixel of a pair, from the
+// first byte of the pair's group U, Y0, V, Y1: the odd pixel's U is the next
+// group's first byte.
+constexpr DetectorOffsets InGroup(int column)
+{
+    return {1, column == 0 ? std::size_t{0} : std::size_t{4}, 2};
+}
+
+// The byte positions the detector reads for frame pixel (x, y), x >= 0.
 constexpr DetectorOffsets DetectorOffsetsOf(int x, int y)
 {
-    const std::size_t pair = RowOffset(y) + 2 * static_cast<std::size_t>(x & ~1);
-    return {pair + 1, pair + 4 * static_cast<std::size_t>(x & 1), pair + 2};
+    const std::size_t group = RowOffset(y) + 4 * static_cast<std::size_t>(x >> 1);
+    const DetectorOffsets in = InGroup(x & 1);
+    return {group + in.Luma, group + in.U, group + in.V};
 }
 
 // The samples the detector reads for pixel x of the row whose first byte is
@@ -58,9 +65,8 @@ struct DetectorPairSample {
 // DetectorPixel reads for each of its two pixels, the shared ones once.
 constexpr DetectorPairSample DetectorPair(const std::uint8_t* row, int pair)
 {
-    const DetectorOffsets even = DetectorOffsetsOf(2 * pair, 0);
-    const DetectorOffsets odd = DetectorOffsetsOf(2 * pair + 1, 0);
-    return {row[even.Luma], row[even.V], row[even.U], row[odd.U]};
+    const std::uint8_t* group = row + 4 * static_cast<std::size_t>(pair);
+    return {group[InGroup(0).Luma], group[InGroup(0).V], group[InGroup(0).U], group[InGroup(1).U]};
 }
 
 // Every pixel reads the even column's luma, the group's V and its own U; so
