@@ -206,7 +206,8 @@ void FormMain::Form_Load()
 void FormMain::CommandLoad_Click()
 {
     const CommandRunning running(m_commandLoad);
-    const FrameReadResult read = ReadFrameInto(FrameFileName(m_textFileName->text().toUtf8().toStdString()), m_frameData);
+    const FrameReadResult read =
+        ReadFrameInto(FrameFileName(m_textFileName->text().toUtf8().toStdString()), m_frameData);
     if (!read.ok) {
         ShowLoadFailure(QString::fromLocal8Bit(read.error));
         return;

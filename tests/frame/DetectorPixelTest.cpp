@@ -18,9 +18,9 @@ TEST(DetectorPixel, ReadsTheEvenColumnsLumaTheGroupsVAndItsOwnU)
         std::size_t luma, u, v;
     };
     const Case cases[] = {
-        {0, 0, 1, 0, 2},                                       // even: its own group
-        {1, 0, 1, 4, 2},                                       // odd: the even luma, U of the next group
-        {10, 3, 3 * 192 + 21, 3 * 192 + 20, 3 * 192 + 22},     // a row further down
+        {0, 0, 1, 0, 2},                                          // even: its own group
+        {1, 0, 1, 4, 2},                                          // odd: the even luma, U of the next group
+        {10, 3, 3 * 192 + 21, 3 * 192 + 20, 3 * 192 + 22},        // a row further down
         {95, 71, ImageBytes - 3, CircleXOffset, ImageBytes - 2},  // the last pixel reads the trailer's X
     };
     for (const Case& c : cases) {
@@ -59,9 +59,9 @@ TEST(Circle, ContainsThePixelsOnOrInsideItsEdge)
     };
     const Case cases[] = {
         {{40, 30, 0}, 40, 30, false},  // R 0 holds not even its centre
-        {{40, 30, 5}, 40, 30, true},   {{40, 30, 5}, 45, 30, true},  {{40, 30, 5}, 46, 30, false},
-        {{40, 30, 5}, 43, 34, true},   // 3, 4, 5: on the edge
-        {{40, 30, 5}, 44, 34, false},  {{2, 2, 5}, -3, 2, true},    {{2, 2, 5}, -3, 1, false},
+        {{40, 30, 5}, 40, 30, true},  {{40, 30, 5}, 45, 30, true}, {{40, 30, 5}, 46, 30, false},
+        {{40, 30, 5}, 43, 34, true},  // 3, 4, 5: on the edge
+        {{40, 30, 5}, 44, 34, false}, {{2, 2, 5}, -3, 2, true},    {{2, 2, 5}, -3, 1, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.circle.Contains(c.x, c.y), c.inside) << c.x << "," << c.y << " R " << int{c.circle.R};

@@ -37,7 +37,8 @@ TEST(ReportCollector, ColumnsStayBoundedAndCoverEachFrameOnce)
     for (const std::size_t frames : {std::size_t{1}, std::size_t{7}, MaxFrameColumns, std::size_t{10'007}}) {
         ReportCollector collected(frames);
         for (std::size_t i = 0; i < frames; ++i)
-            collected.Row(i, i % 3 == 0 ? Unreadable(static_cast<int>(i)) : Row(static_cast<int>(i), Ball, Ball, Empty));
+            collected.Row(i,
+                          i % 3 == 0 ? Unreadable(static_cast<int>(i)) : Row(static_cast<int>(i), Ball, Ball, Empty));
         const auto& columns = collected.Columns();
         ASSERT_EQ(columns.size(), std::min(frames, MaxFrameColumns));
         int counted = 0;
