@@ -20,7 +20,7 @@ struct RulesOutcome {
 // A frame file as the judge read it, and its outcome when it could be read.
 struct JudgedFile {
     LoadedFrame loaded;
-    RulesOutcome outcome;  // meaningful only when loaded.Ok()
+    RulesOutcome outcome{};  // meaningful only when loaded.Ok()
 };
 
 // Runs the detector on a frame and compares its circle with the one stored in
