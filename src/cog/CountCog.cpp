@@ -41,9 +41,9 @@ void Classify(const FrameData& frame, const ColourTables& tables, int width, int
         std::int32_t inRow = 0;
         // Written out three times rather than through a helper, which the
         // compiler leaves out of line in this, the detector's hot loop.
-        for (int pair = 0; pair < width / 2; ++pair) {
-            const int x = 2 * pair;
-            const DetectorPairSample read = DetectorPair(row, pair);
+        const std::uint8_t* group = row;
+        for (int x = 0; x + 1 < width; x += 2, group += 4) {
+            const DetectorPairSample read = DetectorPair(group);
             const std::uint8_t shared = luma[read.Luma] & v[read.V];
             if (shared & u[read.EvenU]) {
                 pixels.push_back({static_cast<std::uint8_t>(x), rowIndex});

@@ -61,11 +61,11 @@ struct DetectorPairSample {
     std::uint8_t OddU = 0;
 };
 
-// The samples of pair `pair` of the row whose first byte is `row`: the bytes
-// DetectorPixel reads for each of its two pixels, the shared ones once.
-constexpr DetectorPairSample DetectorPair(const std::uint8_t* row, int pair)
+// The samples of the pair whose group U, Y0, V, Y1 starts at `group` (pair k
+// of a row at the row's byte 4k): the bytes DetectorPixel reads for each of
+// its two pixels, the shared ones once.
+constexpr DetectorPairSample DetectorPair(const std::uint8_t* group)
 {
-    const std::uint8_t* group = row + 4 * static_cast<std::size_t>(pair);
     return {group[InGroup(0).Luma], group[InGroup(0).V], group[InGroup(0).U], group[InGroup(1).U]};
 }
 

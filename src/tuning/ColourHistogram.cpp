@@ -11,10 +11,9 @@ void ColourHistogram::AddFrame(const FrameData& frame, Circle circle)
     // A pair's two pixels share the luma and V part of their cell.
     for (int y = 0; y < FrameHeight; ++y) {
         const std::uint8_t* row = frame.data() + RowOffset(y);
-        for (int pair = 0; pair < FrameWidth / 2; ++pair) {
-            const DetectorPairSample read = DetectorPair(row, pair);
+        for (int x = 0; x < FrameWidth; x += 2) {
+            const DetectorPairSample read = DetectorPair(row + 2 * x);
             const std::size_t lumaAndV = PixelCell(read.Luma, 0, read.V);
-            const int x = 2 * pair;
             ++(circle.Contains(x, y) ? m_target : m_background)[lumaAndV + PixelCell(0, read.EvenU, 0)];
             ++(circle.Contains(x + 1, y) ? m_target : m_background)[lumaAndV + PixelCell(0, read.OddU, 0)];
         }

@@ -37,7 +37,7 @@ TEST(DetectorPixel, APairReadsWhatEachOfItsPixelsReads)
     for (int y = 0; y < FrameHeight; ++y) {
         const std::uint8_t* row = frame.data() + RowOffset(y);
         for (int pair = 0; pair < FrameWidth / 2; ++pair) {
-            const DetectorPairSample both = DetectorPair(row, pair);
+            const DetectorPairSample both = DetectorPair(row + 4 * pair);
             const DetectorSample even = DetectorPixel(frame, 2 * pair, y);
             const DetectorSample odd = DetectorPixel(frame, 2 * pair + 1, y);
             ASSERT_EQ(both.Luma, even.Luma);
