@@ -22,7 +22,7 @@ RulesOutcome FrameJudge::Judge(const FrameData& frame)
 
 JudgedFile FrameJudge::JudgeFile(const std::string& path)
 {
-    JudgedFile judged{LoadFrameFile(path)};
+    JudgedFile judged(path);
     if (judged.loaded.Ok())
         judged.outcome = Judge(judged.loaded.frame);
     return judged;

@@ -19,8 +19,11 @@ struct RulesOutcome {
 
 // A frame file as the judge read it, and its outcome when it could be read.
 struct JudgedFile {
+    // Loads the file straight into `loaded`: the frame is neither cleared nor copied first.
+    explicit JudgedFile(const std::string& path) : loaded(LoadFrameFile(path)) {}
+
     LoadedFrame loaded;
-    RulesOutcome outcome{};  // meaningful only when loaded.Ok()
+    RulesOutcome outcome;  // meaningful only when loaded.Ok()
 };
 
 // Runs the detector on a frame and compares its circle with the one stored in
