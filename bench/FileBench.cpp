@@ -18,7 +18,7 @@ class FrameRoad {
 public:
     void Run(const std::string& path)
     {
-        if (!ReadFrame(path, m_frame).ok)
+        if (!ReadFrameInto(path, m_frame).ok)
             throw std::runtime_error("cannot read " + path);
         ConvertFrame(m_frame, m_pixels);
         m_cog.FindCog(m_frame, FrameWidth, FrameHeight, m_cogX, m_cogY, m_cogR, m_marks, m_columnPlot, m_rowPlot);
@@ -38,7 +38,7 @@ private:
 
 void ReadOnly(const std::string& path, FrameData& frame)
 {
-    if (!ReadFrame(path, frame).ok)
+    if (!ReadFrameInto(path, frame).ok)
         throw std::runtime_error("cannot read " + path);
     benchmark::DoNotOptimize(frame.data());
 }

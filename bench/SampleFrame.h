@@ -23,9 +23,7 @@ inline FrameData SampleFrame()
     };
     for (int y = 0; y < FrameHeight; ++y)
         for (int k = 0; k < FrameWidth / 2; ++k) {
-            const int dx = 2 * k - CentreX;
-            const int dy = y - CentreY;
-            const bool inDisc = dx * dx + dy * dy <= Radius * Radius;
+            const bool inDisc = Circle{CentreX, CentreY, Radius}.Contains(2 * k, y);
             const std::size_t at = RowOffset(y) + 4 * static_cast<std::size_t>(k);
             frame[at] = static_cast<std::uint8_t>(inDisc ? 78 + jitter() : 120 + k / 4 + jitter());
             frame[at + 1] = static_cast<std::uint8_t>(inDisc ? 100 + jitter() : 60 + 2 * y + jitter());

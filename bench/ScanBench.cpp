@@ -18,7 +18,7 @@ namespace {
 
 class DiscardingSink : public ScanSink {
 public:
-    void Row(const ScanRow& row) override { benchmark::DoNotOptimize(row.cog.R); }
+    void Row(std::size_t, const ScanRow& row) override { benchmark::DoNotOptimize(row.cog.R); }
 };
 
 void BM_KalunFrameScan(benchmark::State& state)
@@ -67,7 +67,7 @@ void BM_ReadSynthFrames(benchmark::State& state)
     const double cpuBefore = benchframes::ProcessCpuMs();
     for (auto _ : state) {
         for (const FrameSource& source : sources) {
-            if (!ReadFrame(source.path, frame).ok)
+            if (!ReadFrameInto(source.path, frame).ok)
                 throw std::runtime_error("cannot read " + source.path);
             benchmark::DoNotOptimize(frame.data());
         }

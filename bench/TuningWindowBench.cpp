@@ -39,7 +39,7 @@ const QSize LaptopScreen(1366, 768);
 
 class DiscardingSink : public ScanSink {
 public:
-    void Row(const ScanRow& row) override { benchmark::DoNotOptimize(row.cog.R); }
+    void Row(std::size_t, const ScanRow& row) override { benchmark::DoNotOptimize(row.cog.R); }
 };
 
 // Counts the paint events of the widget it watches.

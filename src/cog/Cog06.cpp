@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "CountCog.h"
+#include "DrawCog.h"
+
 namespace {
 
 const ColourTables& DeviceTables()

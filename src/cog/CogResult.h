@@ -5,8 +5,6 @@
 #include <vector>
 
 #include "ColourRules.h"
-#include "FrameData.h"
-#include "PictureSurface.h"
 
 // The first reason the detector gave 0, 0, 0.
 enum class CogRejection {
@@ -79,33 +77,3 @@ struct CogResult {
 
     friend bool operator==(const CogResult&, const CogResult&) = default;
 };
-
-// "" when a circle was found; otherwise the reasons as one line, e.g.
-// "no busy run: at most 2 matches in a column, 5 in a row (busy needs more than 3)",
-// "shape check: SumY[22] = 59 > 3 × CogR = 48; radius too small: CogR = 2".
-std::string DescribeRejection(const CogResult& result);
-
-// "1 match", "4 matches".
-std::string MatchCount(int matches);
-
-// Classifies `frame` as a width x height image with `tables` and works out
-// the counts, runs, circle and reasons by `rules`' thresholds. Reuses
-// `result`'s storage, so a caller repeating it allocates nothing; `result`
-// must be new or as an earlier CountCog left it.
-void CountCog(const FrameData& frame, std::uint8_t width, std::uint8_t height, const ColourRules& rules,
-              const ColourTables& tables, CogResult& result);
-
-// The second half of CountCog, for a caller that counted the matches itself:
-// from `result.SumX` and `SumY` (one entry per column and per row of a frame
-// that fits), the runs, circle and reasons by `rules`' thresholds.
-void JudgeCounts(const ColourRules& rules, CogResult& result);
-
-// The same, building the tables from `rules` (which must be valid).
-CogResult CountCog(const FrameData& frame, std::uint8_t width, std::uint8_t height, const ColourRules& rules);
-
-// Marks every match on `markSurface` in MarkColour and redraws both count
-// plots: a column's count is drawn down from the top of `columnPlot`, a
-// row's to the right across `rowPlot`, scaled by the image's height and
-// width. Draws nothing when the result classified nothing.
-void DrawCog(const CogResult& result, PictureSurface& markSurface, PictureSurface& columnPlot,
-             PictureSurface& rowPlot);

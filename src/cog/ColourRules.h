@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "DetectorPixel.h"
+
 // The largest value of a sample byte.
 inline constexpr int ColourByteMax = 255;
 
@@ -98,6 +100,7 @@ public:
     {
         return (m_luma[luma] & m_u[u] & m_v[v]) != 0;
     }
+    bool Matches(DetectorSample sample) const { return Matches(sample.Luma, sample.U, sample.V); }
 
     // How many boxes hold the pixel.
     int BoxesHolding(std::uint8_t luma, std::uint8_t u, std::uint8_t v) const

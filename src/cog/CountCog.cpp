@@ -1,8 +1,10 @@
+#include "CountCog.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 
-#include "CogResult.h"
+#include "DetectorPixel.h"
 
 namespace {
 
@@ -24,38 +26,40 @@ std::int32_t Most(const std::vector<std::int32_t>& sums)
     return sums.empty() ? 0 : *std::max_element(sums.begin(), sums.end());
 }
 
-// Column pairs 2k, 2k + 1 share group k's luma (an odd column reads the luma
-// of its even neighbour) and V; the odd column takes U from group k + 1. An
-// odd width leaves the last group's even column without a partner.
 // Matches are few: only they are written, appended to `pixels` and counted in
-// `sumX` and `sumY`, which start out 0.
+// `sumX` and `sumY`, which start out 0. A pair's two pixels share their luma
+// and V, so each is looked up once.
 void Classify(const FrameData& frame, const ColourTables& tables, int width, int height, std::int32_t* sumX,
               std::int32_t* sumY, std::vector<CogPixel>& pixels)
 {
     const ColourTables::Table& luma = tables.Luma();
     const ColourTables::Table& u = tables.U();
     const ColourTables::Table& v = tables.V();
-    const int pairedWidth = width & ~1;
     for (int y = 0; y < height; ++y) {
-        const std::uint8_t* group = frame.data() + static_cast<std::size_t>(y) * 2 * width;
-        const auto row = static_cast<std::uint8_t>(y);
+        const std::uint8_t* row = frame.data() + static_cast<std::size_t>(y) * 2 * width;
+        const auto rowIndex = static_cast<std::uint8_t>(y);
         std::int32_t inRow = 0;
-        for (int x = 0; x < pairedWidth; x += 2, group += 4) {
-            const std::uint8_t shared = luma[group[1]] & v[group[2]];
-            if (shared & u[group[0]]) {
-                pixels.push_back({static_cast<std::uint8_t>(x), row});
+        // Written out three times rather than through a helper, which the
+        // compiler leaves out of line in this, the detector's hot loop.
+        const std::uint8_t* group = row;
+        for (int x = 0; x + 1 < width; x += 2, group += 4) {
+            const DetectorPairSample read = DetectorPair(group);
+            const std::uint8_t shared = luma[read.Luma] & v[read.V];
+            if (shared & u[read.EvenU]) {
+                pixels.push_back({static_cast<std::uint8_t>(x), rowIndex});
                 ++sumX[x];
                 ++inRow;
             }
-            if (shared & u[group[4]]) {
-                pixels.push_back({static_cast<std::uint8_t>(x + 1), row});
+            if (shared & u[read.OddU]) {
+                pixels.push_back({static_cast<std::uint8_t>(x + 1), rowIndex});
                 ++sumX[x + 1];
                 ++inRow;
             }
         }
-        if (pairedWidth < width && (luma[group[1]] & v[group[2]] & u[group[0]])) {
-            pixels.push_back({static_cast<std::uint8_t>(pairedWidth), row});
-            ++sumX[pairedWidth];
+        // An odd width leaves the last even column without a partner.
+        if (const int last = width - 1; width % 2 != 0 && tables.Matches(DetectorPixel(row, last))) {
+            pixels.push_back({static_cast<std::uint8_t>(last), rowIndex});
+            ++sumX[last];
             ++inRow;
         }
         sumY[y] = inRow;

@@ -1,7 +1,7 @@
+#include "DescribeRejection.h"
+
 #include <string>
 #include <vector>
-
-#include "CogResult.h"
 
 namespace {
 

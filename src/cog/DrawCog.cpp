@@ -1,8 +1,9 @@
+#include "DrawCog.h"
+
 #include <cstddef>
 #include <span>
 #include <vector>
 
-#include "CogResult.h"
 #include "PixelQuad.h"
 #include "Rgb.h"
 

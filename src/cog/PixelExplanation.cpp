@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "ConvertFrame.h"
+#include "DetectorPixel.h"
 
 namespace {
 
@@ -19,14 +20,15 @@ PixelExplanation ExplainPixel(const FrameData& frame, const ColourRules& rules, 
     PixelExplanation explained;
     explained.X = x;
     explained.Y = y;
+    const DetectorOffsets read = DetectorOffsetsOf(x, y);
     explained.Luma = ByteAt(frame, LumaOffset(x, y));
-    explained.U = ByteAt(frame, UOffset(x, y));
-    explained.V = ByteAt(frame, VOffset(x, y));
-    if (x % 2 != 0)
-        explained.BorrowedLuma = ByteAt(frame, LumaOffset(x - 1, y));
+    explained.U = ByteAt(frame, read.U);
+    explained.V = ByteAt(frame, read.V);
+    if (read.Luma != explained.Luma.Offset)
+        explained.BorrowedLuma = ByteAt(frame, read.Luma);
     explained.Shown = ConvertPixel(explained.Luma.Value, explained.U.Value, explained.V.Value);
 
-    const std::uint8_t lumaRead = explained.BorrowedLuma.value_or(explained.Luma).Value;
+    const std::uint8_t lumaRead = frame[read.Luma];
     explained.HoldingBox = HoldingBox(rules, lumaRead, explained.U.Value, explained.V.Value);
     if (explained.HoldingBox < 0)
         for (const ColourBox& box : rules.Boxes)

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "FileKind.h"
+#include "FileTransfer.h"
 
 namespace {
 
@@ -30,21 +31,6 @@ std::string TemporaryNameFor(const std::string& target, std::mt19937_64& random)
     const std::filesystem::path path(target);
     const std::string suffix = std::to_string(random());
     return (path.parent_path() / ("." + path.filename().string() + ".tmp-" + suffix)).string();
-}
-
-// 0 when every byte went out, else the errno of the failure.
-int WriteAll(int fd, std::span<const std::uint8_t> bytes)
-{
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t got = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return errno;
-        written += static_cast<std::size_t>(got);
-    }
-    return 0;
 }
 
 // Puts the rename itself on disk. The new file is already in place by then,
@@ -141,7 +127,7 @@ FileWriteResult OutputFile::Write(std::span<const std::uint8_t> bytes)
 {
     if (!m_state.ok)
         return m_state;
-    if (const int error = WriteAll(m_fd, bytes); error != 0)
+    if (const int error = WriteAll(m_fd, std::as_bytes(bytes)); error != 0)
         return FailWithErrno(error);
     return m_state;
 }

@@ -11,6 +11,14 @@ struct Circle {
     std::uint8_t Y = 0;
     std::uint8_t R = 0;
 
+    // Whether pixel (x, y) lies inside or on the circle; an R of 0 holds none.
+    constexpr bool Contains(int x, int y) const
+    {
+        const int dx = x - X;
+        const int dy = y - Y;
+        return R != 0 && dx * dx + dy * dy <= R * R;
+    }
+
     friend bool operator==(const Circle&, const Circle&) = default;
 };
 

@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <span>
 #include <system_error>
 
 #include "FileKind.h"
+#include "FileTransfer.h"
 #include "ShownName.h"
 
 namespace {
@@ -17,26 +19,9 @@ std::string Failure(const std::string& path, int errorNumber)
     return path + ": " + std::generic_category().message(errorNumber);
 }
 
-// Reads up to `frame.size()` bytes; returns the count, or -1 with errno set.
-ssize_t ReadUpToFrame(int fd, FrameData& frame)
-{
-    std::size_t filled = 0;
-    while (filled < frame.size()) {
-        const ssize_t got = ::read(fd, frame.data() + filled, frame.size() - filled);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return -1;
-        if (got == 0)
-            break;
-        filled += static_cast<std::size_t>(got);
-    }
-    return static_cast<ssize_t>(filled);
-}
-
 }  // namespace
 
-FrameReadResult ReadFrame(const std::string& path, FrameData& frame)
+FrameReadResult ReadFrameInto(const std::string& path, FrameData& frame)
 {
     FrameReadResult result;
     // The operating system sees a name only up to its first NUL, which would
@@ -59,7 +44,7 @@ FrameReadResult ReadFrame(const std::string& path, FrameData& frame)
     const bool regular = known && S_ISREG(status.st_mode);
     // Read into scratch so that a read failing part-way leaves the frame as it was.
     FrameData scratch{};
-    const ssize_t got = ReadUpToFrame(fd, scratch);
+    const ssize_t got = ReadUpTo(fd, std::as_writable_bytes(std::span(scratch)));
     const int readError = errno;
     ::close(fd);
     if (got < 0 && readError == EAGAIN && known) {

@@ -17,7 +17,9 @@ struct FrameReadResult {
     std::string error;
 };
 
-// Reads the first FrameBytes bytes of the file at `path` into `frame`. A shorter
-// file supplies what it has and the rest of the frame is 0; bytes past the
-// frame are never read. On failure `frame` is left exactly as it was.
-FrameReadResult ReadFrame(const std::string& path, FrameData& frame);
+// Reads the first FrameBytes bytes of the file at `path` into the caller's
+// `frame` (the viewer's one buffer). A shorter file supplies what it has and
+// the rest of the frame is 0; bytes past the frame are never read. On failure
+// `frame` is left exactly as it was. LoadFrameFile builds on it for a caller
+// that wants a fresh frame with what the file's length means.
+FrameReadResult ReadFrameInto(const std::string& path, FrameData& frame);

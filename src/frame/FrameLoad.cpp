@@ -21,7 +21,7 @@ FrameLength LengthOf(std::uintmax_t fileBytes)
 LoadedFrame LoadFrameFile(const std::string& path)
 {
     LoadedFrame loaded;
-    const FrameReadResult read = ReadFrame(path, loaded.frame);
+    const FrameReadResult read = ReadFrameInto(path, loaded.frame);
     if (!read.ok) {
         loaded.error = std::string(CannotReadFrame) + read.error;
         return loaded;

@@ -19,7 +19,7 @@ using Clock = FrameArrivals::Clock;
 // Keeps the one row that a scan of one frame hands over.
 class RowKeeper : public ScanSink {
 public:
-    void Row(const ScanRow& row) override { m_row = row; }
+    void Row(std::size_t, const ScanRow& row) override { m_row = row; }
     const ScanRow& Kept() const { return m_row; }
 
 private:

@@ -13,3 +13,6 @@ QImage PixelDataImage(const PixelData& pixels);
 
 // A picture's persistent image as an image.
 QImage PictureImage(const PictureSurface& picture);
+
+// Each pixel becomes a factor x factor block of the same colour: no smoothing.
+QImage Enlarge(const QImage& image, int factor);

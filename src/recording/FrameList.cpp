@@ -1,9 +1,12 @@
 #include "FrameList.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "FrameName.h"
 
@@ -63,6 +66,16 @@ void AddFolder(const std::filesystem::path& folder, std::vector<FrameSource>& so
         sources.push_back({(folder / name).string(), FrameNumber(name), {}});
 }
 
+// The file `path` names, by device and inode, as std::filesystem::equivalent
+// compares files; none when it does not exist or cannot be looked at.
+std::optional<std::pair<dev_t, ino_t>> FileIdentity(const std::string& path)
+{
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0)
+        return std::nullopt;
+    return std::pair{status.st_dev, status.st_ino};
+}
+
 }  // namespace
 
 std::vector<FrameSource> ListFrameSources(const std::vector<std::string>& arguments)
@@ -78,12 +91,15 @@ std::vector<FrameSource> ListFrameSources(const std::vector<std::string>& argume
     return sources;
 }
 
+// The output is looked at once, not once per frame: an output that does not
+// exist yet (the usual case) costs no look at the frames at all.
 std::optional<std::string> FrameNamedBy(const std::string& path, const std::vector<FrameSource>& sources)
 {
-    for (const FrameSource& source : sources) {
-        std::error_code error;
-        if (source.error.empty() && std::filesystem::equivalent(source.path, path, error))
+    const auto output = FileIdentity(path);
+    if (!output)
+        return std::nullopt;
+    for (const FrameSource& source : sources)
+        if (source.error.empty() && FileIdentity(source.path) == output)
             return source.path;
-    }
     return std::nullopt;
 }

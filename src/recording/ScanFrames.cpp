@@ -5,8 +5,6 @@
 #include <optional>
 #include <utility>
 
-#include "CogResult.h"
-#include "FrameLoad.h"
 #include "ScanPool.h"
 
 namespace {
@@ -16,33 +14,20 @@ namespace {
 class FrameScanner {
 public:
     explicit FrameScanner(const ScanOptions& options)
-        : m_options(options), m_tables(options.rules), m_againstTables(options.against.value_or(options.rules))
+        : m_judge(options.rules, options.tolerance),
+          m_againstJudge(options.against.value_or(options.rules), options.tolerance),
+          m_hasAgainst(options.against), m_sameRules(options.against == options.rules)
     {
     }
 
     ScanRow Scan(const FrameSource& source);
 
 private:
-    RulesOutcome Detect(const FrameData& frame, Circle stored, const ColourRules& rules, const ColourTables& tables);
-
-    const ScanOptions& m_options;
-    ColourTables m_tables;
-    ColourTables m_againstTables;
-    CogResult m_result;
+    FrameJudge m_judge;
+    FrameJudge m_againstJudge;
+    bool m_hasAgainst;
+    bool m_sameRules;  // the other rules are these: the detector's outcome is known
 };
-
-RulesOutcome FrameScanner::Detect(const FrameData& frame, Circle stored, const ColourRules& rules,
-                                  const ColourTables& tables)
-{
-    CountCog(frame, static_cast<std::uint8_t>(FrameWidth), static_cast<std::uint8_t>(FrameHeight), rules, tables,
-             m_result);
-    RulesOutcome outcome;
-    outcome.cog = Circle{m_result.CogX, m_result.CogY, m_result.CogR};
-    outcome.comparison = Compare(stored, outcome.cog, m_options.tolerance);
-    outcome.failed = FailedChecksOf(m_result);
-    outcome.reason = DescribeRejection(m_result);
-    return outcome;
-}
 
 ScanRow FrameScanner::Scan(const FrameSource& source)
 {
@@ -52,20 +37,19 @@ ScanRow FrameScanner::Scan(const FrameSource& source)
     row.error = source.error;
     if (!row.Readable())
         return row;
-    const LoadedFrame loaded = LoadFrameFile(source.path);
-    if (!loaded.Ok()) {
-        row.error = loaded.error;
+    JudgedFile judged = m_judge.JudgeFile(source.path);
+    if (!judged.loaded.Ok()) {
+        row.error = judged.loaded.error;
         return row;
     }
-    row.stored = StoredCircle(loaded.frame);
-    RulesOutcome outcome = Detect(loaded.frame, row.stored, m_options.rules, m_tables);
-    row.cog = outcome.cog;
-    row.comparison = outcome.comparison;
-    row.failed = outcome.failed;
-    row.reason = std::move(outcome.reason);
-    row.note = LengthNote(loaded);
-    if (m_options.against)
-        row.against = Detect(loaded.frame, row.stored, *m_options.against, m_againstTables);
+    if (m_hasAgainst)
+        row.against = m_sameRules ? judged.outcome : m_againstJudge.Judge(judged.loaded.frame);
+    row.stored = StoredCircle(judged.loaded.frame);
+    row.cog = judged.outcome.cog;
+    row.comparison = judged.outcome.comparison;
+    row.failed = judged.outcome.failed;
+    row.reason = std::move(judged.outcome.reason);
+    row.note = LengthNote(judged.loaded);
     return row;
 }
 
@@ -75,15 +59,15 @@ ScanSummary ScanFrames(const std::vector<FrameSource>& sources, const ScanOption
                        std::stop_token stop)
 {
     ScanTally tally;
-    const auto hand = [&tally, &sink](const ScanRow& row) {
+    const auto hand = [&tally, &sink](std::size_t index, const ScanRow& row) {
         tally.Add(row);
-        sink.Row(row);
+        sink.Row(index, row);
     };
     const unsigned threads = WorkerCount(options.threads, sources.size());
     if (threads <= 1) {
         FrameScanner scanner(options);
         for (std::size_t index = 0; index < sources.size() && !stop.stop_requested(); ++index)
-            hand(scanner.Scan(sources[index]));
+            hand(index, scanner.Scan(sources[index]));
         return tally.Summary();
     }
     const auto makeScan = [&options]() -> FrameScan {
@@ -95,7 +79,7 @@ ScanSummary ScanFrames(const std::vector<FrameSource>& sources, const ScanOption
         const std::optional<ScanRow> row = pool.Next();
         if (!row)
             break;
-        hand(*row);
+        hand(index, *row);
     }
     return tally.Summary();
 }

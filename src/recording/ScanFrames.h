@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "Circle.h"
 #include "ColourRules.h"
+#include "FrameJudge.h"
 #include "FrameList.h"
 #include "ScanSummary.h"
 #include "ScanVerdict.h"
@@ -18,14 +20,6 @@ struct ScanOptions {
     // Other rules to run the detector with on the same frame, read once, so
     // two rule sets are compared frame by frame; must be valid when set.
     std::optional<ColourRules> against;
-};
-
-// What the detector made of one frame under one set of rules.
-struct RulesOutcome {
-    Circle cog;  // CogX, CogY, CogR
-    Comparison comparison;
-    FailedChecks failed;
-    std::string reason;
 };
 
 // One frame's line of the report.
@@ -49,7 +43,8 @@ struct ScanRow {
 class ScanSink {
 public:
     virtual ~ScanSink() = default;
-    virtual void Row(const ScanRow& row) = 0;
+    // `index` is the row's source's position in the sources (index + 1 rows so far).
+    virtual void Row(std::size_t index, const ScanRow& row) = 0;
 };
 
 // Reads each frame, runs the detector on it with `options.rules` as the

@@ -3,23 +3,6 @@
 #include <cmath>
 #include <cstdlib>
 
-std::string_view VerdictName(Verdict verdict)
-{
-    switch (verdict) {
-    case Verdict::Agree:
-        return "agree";
-    case Verdict::Differ:
-        return "differ";
-    case Verdict::Missed:
-        return "missed";
-    case Verdict::Spurious:
-        return "spurious";
-    case Verdict::BothEmpty:
-        break;
-    }
-    return "both empty";
-}
-
 Comparison Compare(Circle stored, Circle cog, double tolerance)
 {
     Comparison comparison;

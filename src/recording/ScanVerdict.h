@@ -25,7 +25,8 @@ constexpr bool CountsAsAgreement(Verdict verdict)
     return verdict == Verdict::Agree || verdict == Verdict::BothEmpty;
 }
 
-// "agree", "differ", "missed", "spurious", "both empty".
+// "agree", "differ", "missed", "spurious", "both empty" (from the one table
+// of ScanMark.h).
 std::string_view VerdictName(Verdict verdict);
 
 inline constexpr double DefaultTolerance = 2;

@@ -43,7 +43,7 @@ JunitReport::Suite& JunitReport::SuiteFor(const std::string& folder)
     return m_suites.back();
 }
 
-void JunitReport::Row(const ScanRow& row)
+void JunitReport::Row(std::size_t, const ScanRow& row)
 {
     Suite& suite = SuiteFor(FolderOf(row.file));
     ++suite.tests;
@@ -56,7 +56,7 @@ void JunitReport::Row(const ScanRow& row)
         return;
     }
     const Verdict verdict = row.comparison.verdict;
-    if (verdict == Verdict::Agree || verdict == Verdict::BothEmpty) {
+    if (CountsAsAgreement(verdict)) {
         suite.cases += "/>\n";
         return;
     }

@@ -13,7 +13,7 @@
 // name gives well-formed XML.
 class JunitReport : public ScanSink {
 public:
-    void Row(const ScanRow& row) override;
+    void Row(std::size_t index, const ScanRow& row) override;
 
     // The whole document.
     std::string Text() const;

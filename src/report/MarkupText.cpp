@@ -1,8 +1,6 @@
 #include "MarkupText.h"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
 #include <cstdio>
 
 namespace {
@@ -74,37 +72,4 @@ std::string EscapeMarkup(std::string_view text)
         text.remove_prefix(std::max<std::size_t>(length, 1));
     }
     return escaped;
-}
-
-std::string Base64(std::span<const std::uint8_t> bytes)
-{
-    static constexpr std::string_view Alphabet =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string text;
-    text.reserve((bytes.size() + 2) / 3 * 4);
-    for (std::size_t i = 0; i < bytes.size(); i += 3) {
-        const std::size_t count = std::min<std::size_t>(3, bytes.size() - i);
-        std::uint32_t group = static_cast<std::uint32_t>(bytes[i]) << 16;
-        if (count > 1)
-            group |= static_cast<std::uint32_t>(bytes[i + 1]) << 8;
-        if (count > 2)
-            group |= bytes[i + 2];
-        for (std::size_t sextet = 0; sextet < 4; ++sextet)
-            text += sextet <= count ? Alphabet[(group >> (18 - 6 * sextet)) & 0x3F] : '=';
-    }
-    return text;
-}
-
-std::string FixedText(double value, int decimals)
-{
-    char text[48];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
-}
-
-std::string ExactText(double value)
-{
-    std::array<char, 32> text{};
-    const auto result = std::to_chars(text.data(), text.data() + text.size(), value);
-    return std::string(text.data(), result.ptr);
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -12,11 +10,3 @@
 // control character the visible \xNN, so the name stays readable.
 std::string EscapeMarkup(std::string_view text);
 
-// `bytes` in Base64 (RFC 4648, with padding), as a data URI wants them.
-std::string Base64(std::span<const std::uint8_t> bytes);
-
-// `value` with `decimals` digits after the point, e.g. "2.24".
-std::string FixedText(double value, int decimals);
-
-// The shortest text that reads back as exactly `value`, e.g. "0.748".
-std::string ExactText(double value);

@@ -32,29 +32,18 @@ ScanRow AgainstRow(const ScanRow& row)
     return seen;
 }
 
-int MarkOf(const ScanRow& row)
-{
-    return row.Readable() ? static_cast<int>(row.comparison.verdict) : ErrorMark;
-}
-
-bool IsGoodVerdict(Verdict verdict)
-{
-    return verdict == Verdict::Agree || verdict == Verdict::BothEmpty;
-}
-
 ReportCollector::ReportCollector(std::size_t frames) : m_frames(frames), m_columns(ColumnCount(frames))
 {
     for (std::size_t column = 0; column < m_columns.size(); ++column)
         m_columns[column].firstIndex = (column * frames + m_columns.size() - 1) / m_columns.size();
 }
 
-void ReportCollector::Row(const ScanRow& row)
+void ReportCollector::Row(std::size_t index, const ScanRow& row)
 {
     const ScanRow against = AgainstRow(row);
     m_rules.Add(row);
     m_against.Add(against);
-    AddToColumn(row, against);
-    ++m_index;
+    AddToColumn(index, row, against);
     if (!row.Readable()) {
         if (m_unreadable.size() < MaxListedFrames)
             m_unreadable.push_back(row);
@@ -63,27 +52,27 @@ void ReportCollector::Row(const ScanRow& row)
     AddToHistograms(row);
     const Comparison& comparison = row.comparison;
     if (comparison.verdict == Verdict::Differ)
-        Consider(ThumbnailKind::Differ, row,
+        Consider(ThumbnailKind::Differ, index, row,
                  std::max(*comparison.centreDistance, std::abs(static_cast<double>(*comparison.radiusDifference))));
     if (comparison.verdict == Verdict::Missed)
-        Consider(ThumbnailKind::Missed, row, row.stored.R);
+        Consider(ThumbnailKind::Missed, index, row, row.stored.R);
     if (comparison.verdict == Verdict::Spurious)
-        Consider(ThumbnailKind::Spurious, row, row.cog.R);
+        Consider(ThumbnailKind::Spurious, index, row, row.cog.R);
     if (against.comparison.verdict != comparison.verdict) {
         ++m_disagreementCount;
         if (m_disagreements.size() < MaxListedFrames)
             m_disagreements.push_back(row);
         // Frames the rules get wrong and the other rules right come first.
-        Consider(ThumbnailKind::RuleSetsDisagree, row, IsGoodVerdict(comparison.verdict) ? 1 : 2);
+        Consider(ThumbnailKind::RuleSetsDisagree, index, row, CountsAsAgreement(comparison.verdict) ? 1 : 2);
     }
 }
 
-void ReportCollector::AddToColumn(const ScanRow& row, const ScanRow& against)
+void ReportCollector::AddToColumn(std::size_t index, const ScanRow& row, const ScanRow& against)
 {
     if (m_columns.empty())
         return;
     // Column c covers the frames from ceil(c * frames / columns) on.
-    const std::size_t column = std::min(m_index * m_columns.size() / m_frames, m_columns.size() - 1);
+    const std::size_t column = std::min(index * m_columns.size() / m_frames, m_columns.size() - 1);
     FrameColumn& target = m_columns[column];
     ++target.rules[static_cast<std::size_t>(MarkOf(row))];
     ++target.against[static_cast<std::size_t>(MarkOf(against))];
@@ -109,7 +98,7 @@ void ReportCollector::AddToHistograms(const ScanRow& row)
 
 // Keeps the ThumbnailsPerKind worst; a later frame displaces one only when
 // strictly worse, so ties keep the earliest.
-void ReportCollector::Consider(ThumbnailKind kind, const ScanRow& row, double severity)
+void ReportCollector::Consider(ThumbnailKind kind, std::size_t index, const ScanRow& row, double severity)
 {
     std::vector<ThumbnailCandidate>& worst = m_worst[static_cast<std::size_t>(kind)];
     if (worst.size() == ThumbnailsPerKind) {
@@ -120,7 +109,7 @@ void ReportCollector::Consider(ThumbnailKind kind, const ScanRow& row, double se
             return;
         worst.erase(mildest);
     }
-    worst.push_back(ThumbnailCandidate{row, m_index - 1, severity});
+    worst.push_back(ThumbnailCandidate{row, index, severity});
 }
 
 std::vector<ThumbnailCandidate> ReportCollector::Worst(ThumbnailKind kind) const

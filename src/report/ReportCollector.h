@@ -7,11 +7,8 @@
 #include <vector>
 
 #include "ScanFrames.h"
+#include "ScanMark.h"
 #include "ScanSummary.h"
-
-// A frame's mark on the timeline: its verdict, or an error.
-inline constexpr int MarkCount = VerdictCount + 1;
-inline constexpr int ErrorMark = VerdictCount;
 
 // The timeline and the plots over frame number have at most this many
 // columns; with more frames, each column covers several, so the page and the
@@ -62,7 +59,7 @@ class ReportCollector : public ScanSink {
 public:
     explicit ReportCollector(std::size_t frames);
 
-    void Row(const ScanRow& row) override;
+    void Row(std::size_t index, const ScanRow& row) override;
 
     ScanSummary RulesSummary() const { return m_rules.Summary(); }
     ScanSummary AgainstSummary() const { return m_against.Summary(); }
@@ -78,12 +75,11 @@ public:
     std::vector<ThumbnailCandidate> Worst(ThumbnailKind kind) const;
 
 private:
-    void AddToColumn(const ScanRow& row, const ScanRow& against);
+    void AddToColumn(std::size_t index, const ScanRow& row, const ScanRow& against);
     void AddToHistograms(const ScanRow& row);
-    void Consider(ThumbnailKind kind, const ScanRow& row, double severity);
+    void Consider(ThumbnailKind kind, std::size_t index, const ScanRow& row, double severity);
 
     std::size_t m_frames;
-    std::size_t m_index = 0;
     ScanTally m_rules;
     ScanTally m_against;
     std::vector<FrameColumn> m_columns;
@@ -99,8 +95,3 @@ private:
 // reason in place of the rules'. A row without them is returned as it is.
 ScanRow AgainstRow(const ScanRow& row);
 
-// The timeline mark of a row.
-int MarkOf(const ScanRow& row);
-
-// Whether a verdict means the detector did as the trailer says.
-bool IsGoodVerdict(Verdict verdict);

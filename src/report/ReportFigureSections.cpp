@@ -1,8 +1,10 @@
 #include <array>
 
-#include "CogResult.h"
+#include "Base64.h"
+#include "DescribeRejection.h"
 #include "FrameConstants.h"
 #include "MarkupText.h"
+#include "NumberText.h"
 #include "ReportPlots.h"
 #include "ReportSections.h"
 
@@ -75,7 +77,7 @@ std::string Caption(const ReportHeading& heading, const Thumbnail& thumbnail)
 std::string Key()
 {
     std::string key = "<p class=\"key\">";
-    for (const int mark : {0, 1, 2, 3, 4, ErrorMark})
+    for (int mark = 0; mark < MarkCount; ++mark)
         key += "<span style=\"color: " + VerdictMarkColour(mark) + "\">&#9632;</span> " +
                std::string(MarkName(mark));
     return key + "</p>\n";

@@ -5,20 +5,11 @@
 #include <cstdio>
 
 #include "MarkupText.h"
+#include "NumberText.h"
 #include "SvgChart.h"
 #include "VerdictColour.h"
 
 namespace {
-
-// Marks from the most serious down: a column shows the first it holds.
-constexpr std::array<int, MarkCount> MarksBySeriousness = {
-    ErrorMark,
-    static_cast<int>(Verdict::Missed),
-    static_cast<int>(Verdict::Spurious),
-    static_cast<int>(Verdict::Differ),
-    static_cast<int>(Verdict::Agree),
-    static_cast<int>(Verdict::BothEmpty),
-};
 
 constexpr std::string_view RulesColour = "#1565c0";
 constexpr std::string_view AgainstColour = "#9e9e9e";
@@ -98,11 +89,6 @@ std::string VerdictMarkColour(int mark)
     char css[8];
     std::snprintf(css, sizeof css, "#%02x%02x%02x", colour.Red, colour.Green, colour.Blue);
     return css;
-}
-
-std::string_view MarkName(int mark)
-{
-    return mark == ErrorMark ? std::string_view("error") : VerdictName(static_cast<Verdict>(mark));
 }
 
 std::string TimelineSvg(const ReportCollector& collected, std::string_view rulesName, std::string_view againstName)

@@ -8,8 +8,6 @@
 
 // The colour of a timeline mark (a verdict, or ErrorMark), as CSS.
 std::string VerdictMarkColour(int mark);
-// "agree", ..., "both empty", "error".
-std::string_view MarkName(int mark);
 
 // The verdict timeline: one mark per frame, or per column of frames coloured
 // by its most serious verdict; a second row for the against rules.

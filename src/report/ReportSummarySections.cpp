@@ -1,9 +1,10 @@
-#include <array>
 #include <functional>
 #include <optional>
 
 #include "MarkupText.h"
+#include "NumberText.h"
 #include "ReportSections.h"
+#include "ScanMark.h"
 
 namespace {
 
@@ -22,10 +23,8 @@ std::vector<Figure> Figures()
         {"read", "read", [](const ScanSummary& s) { return s.Readable(); }},
         {"errors", "unreadable", [](const ScanSummary& s) { return s.errors; }},
     };
-    static constexpr std::array<std::string_view, VerdictCount> VerdictKeys = {"agree", "differ", "missed",
-                                                                               "spurious", "bothEmpty"};
     for (int v = 0; v < VerdictCount; ++v)
-        figures.push_back({VerdictKeys[static_cast<std::size_t>(v)], VerdictName(static_cast<Verdict>(v)),
+        figures.push_back({VerdictKey(static_cast<Verdict>(v)), VerdictName(static_cast<Verdict>(v)),
                            [v](const ScanSummary& s) { return s.Count(static_cast<Verdict>(v)); }});
     figures.push_back({"agreementRate", "agreement", [](const ScanSummary& s) { return s.AgreementRate(); }});
     figures.push_back({"noBusyRun", "0, 0, 0: no busy run", [](const ScanSummary& s) { return s.noBusyRun; }});

@@ -9,10 +9,10 @@ class BothSinks : public ScanSink {
 public:
     BothSinks(ScanSink& first, ScanSink& second) : m_first(first), m_second(second) {}
 
-    void Row(const ScanRow& row) override
+    void Row(std::size_t index, const ScanRow& row) override
     {
-        m_first.Row(row);
-        m_second.Row(row);
+        m_first.Row(index, row);
+        m_second.Row(index, row);
     }
 
 private:

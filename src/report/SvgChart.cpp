@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "MarkupText.h"
+#include "NumberText.h"
 
 namespace {
 

@@ -6,9 +6,11 @@
 
 #include <cerrno>
 #include <set>
+#include <span>
 #include <system_error>
 #include <vector>
 
+#include "FileTransfer.h"
 #include "InputFile.h"
 #include "RulesJsonKeys.h"
 #include "ShownName.h"
@@ -133,18 +135,10 @@ ColourRules ReadRules(const json& document)
 bool ReadBounded(int fd, std::string& text)
 {
     text.resize(MaxRulesFileBytes + 1);
-    std::size_t filled = 0;
-    while (filled < text.size()) {
-        const ssize_t got = ::read(fd, text.data() + filled, text.size() - filled);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return false;
-        if (got == 0)
-            break;
-        filled += static_cast<std::size_t>(got);
-    }
-    text.resize(filled);
+    const ssize_t filled = ReadUpTo(fd, std::as_writable_bytes(std::span(text)));
+    if (filled < 0)
+        return false;
+    text.resize(static_cast<std::size_t>(filled));
     return true;
 }
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "CogResult.h"
+#include "DescribeRejection.h"
 
 namespace {
 

@@ -3,18 +3,12 @@
 #include <algorithm>
 #include <utility>
 
-#include "CogResult.h"
+#include "CountCog.h"
+#include "DetectorPixel.h"
 #include "ParallelChunks.h"
 #include "RulesAgreement.h"
 
 namespace {
-
-bool Inside(int x, int y, Circle circle)
-{
-    const int dx = x - circle.X;
-    const int dy = y - circle.Y;
-    return circle.R != 0 && dx * dx + dy * dy <= circle.R * circle.R;
-}
 
 std::uint8_t Widened(int value, int margin)
 {
@@ -87,18 +81,14 @@ std::span<const AgreementProbe::Entry> AgreementProbe::WithValue(int axis, int v
 std::size_t AgreementProbe::Kept(const FrameData& frame, Circle circle, std::uint32_t index, Pixel* out) const
 {
     std::size_t kept = 0;
-    // Read as the detector reads a pair of columns: both take the even
-    // column's luma and the group's V; the odd one takes U from the next group.
     for (int y = 0; y < FrameHeight; ++y) {
         for (int x = 0; x < FrameWidth; ++x) {
-            const std::uint8_t luma = frame[LumaOffset(x & ~1, y)];
-            const std::uint8_t u = frame[UOffset(x, y)];
-            const std::uint8_t v = frame[VOffset(x & ~1, y)];
-            if (!m_envelope.Holds(luma, u, v))
+            const DetectorSample read = DetectorPixel(frame, x, y);
+            if (!m_envelope.Holds(read.Luma, read.U, read.V))
                 continue;
             if (out)
-                out[kept] = {index, static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), {luma, u, v},
-                             static_cast<std::uint8_t>(Inside(x, y, circle) ? 1 : 0)};
+                out[kept] = {index, static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y),
+                             {read.Luma, read.U, read.V}, static_cast<std::uint8_t>(circle.Contains(x, y) ? 1 : 0)};
             ++kept;
         }
     }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "DetectorPixel.h"
+
 namespace {
 
 constexpr std::size_t PercentBase = 100;
@@ -34,9 +36,10 @@ std::optional<ColourBox> BoxFromPixels(const FrameData& frame, PixelRectangle re
     std::vector<std::uint8_t> v;
     for (int y = top; y < bottom; ++y) {
         for (int x = left; x < right; ++x) {
-            luma.push_back(frame[LumaOffset(x - x % 2, y)]);
-            u.push_back(frame[UOffset(x, y)]);
-            v.push_back(frame[VOffset(x, y)]);
+            const DetectorSample read = DetectorPixel(frame, x, y);
+            luma.push_back(read.Luma);
+            u.push_back(read.U);
+            v.push_back(read.V);
         }
     }
     return ColourBox{RobustRange(luma), RobustRange(u), RobustRange(v)};

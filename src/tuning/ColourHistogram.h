@@ -26,8 +26,6 @@ public:
     const std::vector<std::uint64_t>& Background() const { return m_background; }
 
 private:
-    void AddRow(const FrameData& frame, int y, int insideFirst, int insideLast);
-
     std::vector<std::uint64_t> m_target;
     std::vector<std::uint64_t> m_background;
 };

@@ -233,7 +233,7 @@ std::size_t SampleAgreement(const LearningFrames& gathered, const ScoredRules& b
 {
     if (!options.light)
         return best.score.agree;
-    return CountAgreements(gathered.sample, gathered.sampleStored, {best.rules}, options.tolerance, workers).front();
+    return CountAgreements(gathered.sample, gathered.sampleStored, best.rules, options.tolerance, workers);
 }
 
 }  // namespace

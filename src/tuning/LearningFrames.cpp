@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "CogResult.h"
-#include "FrameLoad.h"
+#include "FrameJudge.h"
 #include "ParallelChunks.h"
-#include "RulesAgreement.h"
 
 namespace {
 
@@ -24,7 +22,7 @@ constexpr std::size_t NotSampled = static_cast<std::size_t>(-1);
 // What one worker adds up while reading its share of the frames.
 struct WorkerState {
     ColourHistogram histogram;
-    CogResult result;
+    FrameJudge device;
     std::size_t learntCircles = 0;
 };
 
@@ -78,15 +76,17 @@ LearningFrames GatherLearningFrames(const std::vector<FrameSource>& sources, int
     gathered.sampleStored.resize(sampled);
     std::vector<std::string> errors(gathered.count);
 
-    const ColourRules device = DeviceColourRules();
-    const ColourTables deviceTables(device);
-    std::vector<WorkerState> states(workers);
+    std::vector<WorkerState> states;
+    states.reserve(workers);
+    for (unsigned worker = 0; worker < workers; ++worker)
+        states.push_back(WorkerState{{}, FrameJudge(DeviceColourRules(), tolerance), 0});
     const std::size_t done = ForEachChunk(
         gathered.count, workers, stop,
         [&](std::size_t first, std::size_t end, unsigned worker) {
             WorkerState& state = states[worker];
             for (std::size_t position = first; position < end; ++position) {
-                const LoadedFrame loaded = LoadFrameFile(sources[position].path);
+                const JudgedFile judged = state.device.JudgeFile(sources[position].path);
+                const LoadedFrame& loaded = judged.loaded;
                 if (!loaded.Ok()) {
                     errors[position] = loaded.error;
                     continue;
@@ -100,8 +100,7 @@ LearningFrames GatherLearningFrames(const std::vector<FrameSource>& sources, int
                     gathered.sample[slot] = loaded.frame;
                     gathered.sampleStored[slot] = stored;
                 }
-                CountCog(loaded.frame, FrameWidth, FrameHeight, device, deviceTables, state.result);
-                gathered.deviceAgrees[position] = AgreesWithStored(stored, state.result, tolerance) ? 1 : 0;
+                gathered.deviceAgrees[position] = CountsAsAgreement(judged.outcome.comparison.verdict) ? 1 : 0;
             }
         },
         progress);

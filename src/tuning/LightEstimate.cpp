@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "CogResult.h"
+#include "CountCog.h"
 #include "FrameLoad.h"
 #include "ParallelChunks.h"
 #include "RulesAgreement.h"

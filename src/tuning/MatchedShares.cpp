@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "DetectorPixel.h"
+
 namespace {
 
 std::size_t BandOf(std::uint8_t luma)
@@ -29,14 +31,10 @@ MatchedShares MatchedSharesOf(const std::vector<FrameData>& frames, const std::v
         const Circle circle = stored[frame];
         for (int y = 0; y < FrameHeight; ++y) {
             for (int x = 0; x < FrameWidth; ++x) {
-                // As the detector reads a pixel: an odd column with its even
-                // neighbour's luma and V.
-                const std::uint8_t luma = frames[frame][LumaOffset(x & ~1, y)];
-                const bool matched =
-                    tables.Matches(luma, frames[frame][UOffset(x, y)], frames[frame][VOffset(x & ~1, y)]);
-                const int dx = x - circle.X, dy = y - circle.Y;
-                if (circle.R != 0 && dx * dx + dy * dy <= circle.R * circle.R) {
-                    const std::size_t band = BandOf(luma);
+                const DetectorSample read = DetectorPixel(frames[frame], x, y);
+                const bool matched = tables.Matches(read);
+                if (circle.Contains(x, y)) {
+                    const std::size_t band = BandOf(read.Luma);
                     ++shares.targetPixels[band];
                     targetMatched[band] += matched ? 1 : 0;
                 } else {

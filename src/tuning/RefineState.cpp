@@ -5,6 +5,7 @@
 #include <span>
 
 #include "BoxRanges.h"
+#include "CountCog.h"
 #include "RulesAgreement.h"
 
 namespace {

@@ -1,40 +1,27 @@
 #include "RulesAgreement.h"
 
+#include <numeric>
 #include <stop_token>
 
-#include "FrameLoad.h"
+#include "CountCog.h"
 #include "ParallelChunks.h"
 #include "ScanFrames.h"
 #include "ScanVerdict.h"
 
-bool AgreesWithStored(Circle stored, const CogResult& result, double tolerance)
+std::size_t CountAgreements(const std::vector<FrameData>& frames, const std::vector<Circle>& stored,
+                            const ColourRules& rules, double tolerance, unsigned workers)
 {
-    return CountsAsAgreement(Compare(stored, Circle{result.CogX, result.CogY, result.CogR}, tolerance).verdict);
-}
-
-std::vector<std::size_t> CountAgreements(const std::vector<FrameData>& frames, const std::vector<Circle>& stored,
-                                         const std::vector<ColourRules>& candidates, double tolerance, unsigned workers)
-{
-    std::vector<ColourTables> tables;
-    for (const ColourRules& rules : candidates)
-        tables.emplace_back(rules);
-    // One row of counts and one reusable result per worker, added up at the end.
-    std::vector<std::vector<std::size_t>> counts(workers, std::vector<std::size_t>(candidates.size(), 0));
+    const ColourTables tables(rules);
+    // One count and one reusable result per worker, added up at the end.
+    std::vector<std::size_t> counts(workers, 0);
     std::vector<CogResult> results(workers);
     ForEachChunk(frames.size(), workers, std::stop_token{}, [&](std::size_t first, std::size_t end, unsigned worker) {
         for (std::size_t frame = first; frame < end; ++frame) {
-            for (std::size_t c = 0; c < candidates.size(); ++c) {
-                CountCog(frames[frame], FrameWidth, FrameHeight, candidates[c], tables[c], results[worker]);
-                if (AgreesWithStored(stored[frame], results[worker], tolerance))
-                    ++counts[worker][c];
-            }
+            CountCog(frames[frame], FrameWidth, FrameHeight, rules, tables, results[worker]);
+            counts[worker] += AgreesWithStored(stored[frame], results[worker], tolerance) ? 1 : 0;
         }
     });
-    std::vector<std::size_t> total(candidates.size(), 0);
-    for (const std::vector<std::size_t>& row : counts)
-        for (std::size_t c = 0; c < total.size(); ++c)
-            total[c] += row[c];
-    return total;
+    return std::accumulate(counts.begin(), counts.end(), std::size_t{0});
 }
 
 namespace {
@@ -48,9 +35,10 @@ public:
     {
     }
 
-    void Row(const ScanRow& row) override
+    void Row(std::size_t index, const ScanRow& row) override
     {
-        const std::size_t position = m_positions[m_agreement.done++];
+        const std::size_t position = m_positions[index];
+        m_agreement.done = index + 1;
         if (!row.Readable()) {
             if (m_agreement.unreadable++ == 0)
                 m_agreement.firstError = row.error;

@@ -7,22 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "Circle.h"
-#include "CogResult.h"
 #include "ColourRules.h"
-#include "FrameData.h"
+#include "FrameJudge.h"
 #include "FrameList.h"
 
-// Whether the detector's result counts towards the scan's agreement with the
-// stored circle: the verdict is agree or both empty.
-bool AgreesWithStored(Circle stored, const CogResult& result, double tolerance);
-
-// For each rules set of `candidates` (all valid), on how many of `frames` the
-// detector with those rules agrees with the frame's stored circle (`stored`,
-// one per frame), counted on `workers` threads.
-std::vector<std::size_t> CountAgreements(const std::vector<FrameData>& frames, const std::vector<Circle>& stored,
-                                         const std::vector<ColourRules>& candidates, double tolerance,
-                                         unsigned workers);
+// On how many of `frames` the detector with `rules` (valid) agrees with the
+// frame's circle in `stored` (one per frame), counted on `workers` threads.
+std::size_t CountAgreements(const std::vector<FrameData>& frames, const std::vector<Circle>& stored,
+                            const ColourRules& rules, double tolerance, unsigned workers);
 
 // How often the detector agrees on frames read from their files, apart for
 // those held out of the fit and the others.

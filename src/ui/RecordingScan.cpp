@@ -24,7 +24,7 @@ public:
 
     BatchingSink(const BackgroundTask::Post& post, Deliver deliver) : m_post(post), m_deliver(std::move(deliver)) {}
 
-    void Row(const ScanRow& row) override
+    void Row(std::size_t, const ScanRow& row) override
     {
         if (row.against)
             m_against.Add(AgainstRow(row));

@@ -14,17 +14,16 @@
 
 namespace {
 
-// Counts the rows the report has scanned, as its progress.
-class RowCounter : public ScanSink {
+// The rows the report has scanned, as its progress.
+class RowProgress : public ScanSink {
 public:
-    RowCounter(BatchedProgress& progress, std::size_t total) : m_progress(progress), m_total(total) {}
+    RowProgress(BatchedProgress& progress, std::size_t total) : m_progress(progress), m_total(total) {}
 
-    void Row(const ScanRow&) override { m_progress.Update(++m_done, m_total); }
+    void Row(std::size_t index, const ScanRow&) override { m_progress.Update(index + 1, m_total); }
 
 private:
     BatchedProgress& m_progress;
     std::size_t m_total;
-    std::size_t m_done = 0;
 };
 
 ReportRequest Request(const ReportPanel::Subject& subject, const QString& path)
@@ -80,7 +79,7 @@ void ReportPanel::SaveReport(const QString& path)
     m_task->Start([this, request = Request(subject, path), path, total](std::stop_token stop,
                                                                         const BackgroundTask::Post& post) {
         BatchedProgress progress(post, [this](std::size_t done, std::size_t all) { m_run->ShowProgress(done, all); });
-        RowCounter rows(progress, total);
+        RowProgress rows(progress, total);
         ReportOutcome outcome = WriteReport(request, PngEncoder(), rows, stop);
         if (!outcome.stopped)
             post([this, path, outcome = std::move(outcome)] { ShowOutcome(path, outcome); });

@@ -8,7 +8,9 @@
 
 #include "Circle.h"
 #include "CogPlots.h"
+#include "DescribeRejection.h"
 #include "DetectorRun.h"
+#include "FrameJudge.h"
 #include "FrameShown.h"
 #include "QtPictureSurface.h"
 #include "RulesEditing.h"
@@ -108,9 +110,10 @@ void ResultPanel::Frame_Changed()
 {
     const Circle stored = StoredCircle(m_frame.Frame());
     ShowCircle(m_circleFields[StoredRow], stored.X, stored.Y, stored.R);
-    const CogResult device = CountCog(m_frame.Frame(), FrameWidth, FrameHeight, DeviceColourRules());
-    ShowCircle(m_circleFields[DeviceRow], device.CogX, device.CogY, device.CogR);
-    m_textDeviceReason->setText(QString::fromStdString(DescribeRejection(device)));
+    FrameJudge device(DeviceColourRules(), DefaultTolerance);
+    const RulesOutcome outcome = device.Judge(m_frame.Frame());
+    ShowCircle(m_circleFields[DeviceRow], outcome.cog.X, outcome.cog.Y, outcome.cog.R);
+    m_textDeviceReason->setText(QString::fromStdString(outcome.reason));
     RerunDetector();
 }
 

@@ -1,4 +1,6 @@
-#include "CogResult.h"
+#include "CountCog.h"
+#include "DescribeRejection.h"
+#include "DrawCog.h"
 
 #include <gtest/gtest.h>
 

@@ -34,7 +34,7 @@ TEST(ReadFrame, TakesWhatTheFileHasAndZeroesTheRest)
         const auto path = dir.Write("kalun1.bin", Bytes(source, c.fileBytes));
         FrameData frame;
         frame.fill(0xAB);  // what an earlier, longer frame left
-        const FrameReadResult result = ReadFrame(path.string(), frame);
+        const FrameReadResult result = ReadFrameInto(path.string(), frame);
         ASSERT_TRUE(result.ok) << result.error;
         EXPECT_EQ(result.bytesRead, c.expectRead);
         EXPECT_EQ(result.fileBytes, c.fileBytes);
@@ -44,7 +44,7 @@ TEST(ReadFrame, TakesWhatTheFileHasAndZeroesTheRest)
 
     const auto path = dir.Write("kalun2.bin", longer);
     FrameData frame{};
-    const FrameReadResult result = ReadFrame(path.string(), frame);
+    const FrameReadResult result = ReadFrameInto(path.string(), frame);
     ASSERT_TRUE(result.ok);
     EXPECT_EQ(result.bytesRead, FrameBytes);
     EXPECT_EQ(result.fileBytes, longer.size());
@@ -56,7 +56,7 @@ TEST(ReadFrame, ImageOnlyFileHasAnEmptyCircle)
     const TempDir dir;
     const auto path = dir.Write("kalun3.bin", Bytes(CountingFrame(), ImageBytes));
     FrameData frame = CountingFrame();
-    ASSERT_TRUE(ReadFrame(path.string(), frame).ok);
+    ASSERT_TRUE(ReadFrameInto(path.string(), frame).ok);
     EXPECT_EQ(frame[CircleXOffset], 0);
     EXPECT_EQ(frame[CircleYOffset], 0);
     EXPECT_EQ(frame[CircleROffset], 0);
@@ -65,7 +65,7 @@ TEST(ReadFrame, ImageOnlyFileHasAnEmptyCircle)
 TEST(ReadFrame, EndlessDeviceCostsOneFrame)
 {
     FrameData frame = CountingFrame();
-    const FrameReadResult result = ReadFrame("/dev/zero", frame);
+    const FrameReadResult result = ReadFrameInto("/dev/zero", frame);
     ASSERT_TRUE(result.ok);
     EXPECT_EQ(result.bytesRead, FrameBytes);
     EXPECT_FALSE(result.fileBytes);  // a device has no length
@@ -78,7 +78,7 @@ TEST(ReadFrame, NamedPipeWithoutWriterReadsAsEmptyAndDoesNotHang)
     const std::string pipe = (dir.Path() / "kalun5.bin").string();
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     FrameData frame = CountingFrame();
-    const FrameReadResult result = ReadFrame(pipe, frame);
+    const FrameReadResult result = ReadFrameInto(pipe, frame);
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(result.bytesRead, 0u);
     EXPECT_EQ(frame, FrameData{});
@@ -99,7 +99,7 @@ TEST(ReadFrame, FailureNamesFileAndReasonAndKeepsTheFrame)
     for (const auto& [path, message] : cases) {
         const FrameData before = CountingFrame();
         FrameData frame = before;
-        const FrameReadResult result = ReadFrame(path, frame);
+        const FrameReadResult result = ReadFrameInto(path, frame);
         EXPECT_FALSE(result.ok);
         EXPECT_EQ(result.error, message);
         EXPECT_EQ(frame, before);

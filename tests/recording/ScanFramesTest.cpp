@@ -20,7 +20,7 @@ using testframes::TempDir;
 
 struct CollectRows : ScanSink {
     std::vector<ScanRow> rows;
-    void Row(const ScanRow& row) override { rows.push_back(row); }
+    void Row(std::size_t, const ScanRow& row) override { rows.push_back(row); }
 };
 
 // Every field of a row, so two scans can be compared whole.
@@ -98,6 +98,22 @@ TEST(ScanFrames, AgainstRulesGiveTheRowsOfTheirOwnScan)
     }
 }
 
+// Other rules equal to the rules are not run again: their outcome is the
+// row's own, reason included.
+TEST(ScanFrames, AgainstRulesEqualToTheRulesGiveTheRowsOwnOutcome)
+{
+    const TempDir dir;
+    const std::vector<FrameSource> sources = SynthFolder(dir, 30, 5);
+    ScanOptions options;
+    options.against = options.rules;
+    for (const ScanRow& row : Scan(sources, options)) {
+        ASSERT_TRUE(row.against.has_value());
+        EXPECT_EQ(row.against->cog, row.cog);
+        EXPECT_EQ(row.against->comparison.verdict, row.comparison.verdict);
+        EXPECT_EQ(row.against->reason, row.reason) << row.file;
+    }
+}
+
 TEST(ScanFrames, ReasonsAreTheDetectorsOwn)
 {
     struct Case {
@@ -167,7 +183,7 @@ class StoppingSink : public ScanSink {
 public:
     StoppingSink(std::size_t limit, bool fail) : m_limit(limit), m_fail(fail) {}
 
-    void Row(const ScanRow&) override
+    void Row(std::size_t, const ScanRow&) override
     {
         if (++m_rows < m_limit)
             return;

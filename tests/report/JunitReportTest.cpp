@@ -21,13 +21,13 @@ ScanRow Row(const std::string& file, Circle stored, Circle cog)
 TEST(JunitReport, OneSuitePerFolderWithCountsInAttributes)
 {
     JunitReport junit;
-    junit.Row(Row("a/kalun1.bin", Circle{40, 30, 8}, Circle{40, 30, 8}));  // agree
-    junit.Row(Row("b/kalun1.bin", Circle{40, 30, 8}, Circle{}));           // missed
-    junit.Row(Row("a/kalun2.bin", Circle{}, Circle{20, 20, 5}));           // spurious
+    junit.Row(0, Row("a/kalun1.bin", Circle{40, 30, 8}, Circle{40, 30, 8}));  // agree
+    junit.Row(1, Row("b/kalun1.bin", Circle{40, 30, 8}, Circle{}));           // missed
+    junit.Row(2, Row("a/kalun2.bin", Circle{}, Circle{20, 20, 5}));           // spurious
     ScanRow unreadable;
     unreadable.file = "b/kalun2.bin";
     unreadable.error = "cannot read frame b/kalun2.bin: Is a directory";
-    junit.Row(unreadable);
+    junit.Row(3, unreadable);
     const std::string xml = junit.Text();
     EXPECT_TRUE(xml.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuites"));
     EXPECT_NE(xml.find("tests=\"4\" failures=\"2\" errors=\"1\" skipped=\"0\">"), std::string::npos);
@@ -43,7 +43,7 @@ TEST(JunitReport, OneSuitePerFolderWithCountsInAttributes)
 TEST(JunitReport, EscapesAnyFileName)
 {
     JunitReport junit;
-    junit.Row(Row("d<&\"'>/k\x01\xFF<é>.bin", Circle{40, 30, 8}, Circle{}));
+    junit.Row(0, Row("d<&\"'>/k\x01\xFF<é>.bin", Circle{40, 30, 8}, Circle{}));
     const std::string xml = junit.Text();
     EXPECT_NE(xml.find("<testsuite name=\"d&lt;&amp;&quot;&#39;&gt;\""), std::string::npos);
     EXPECT_NE(xml.find("<testcase name=\"k\\x01\xEF\xBF\xBD&lt;é&gt;.bin\""), std::string::npos);

@@ -1,5 +1,8 @@
 #include "MarkupText.h"
 
+#include "Base64.h"
+#include "NumberText.h"
+
 #include <gtest/gtest.h>
 
 #include <string>

@@ -37,7 +37,8 @@ TEST(ReportCollector, ColumnsStayBoundedAndCoverEachFrameOnce)
     for (const std::size_t frames : {std::size_t{1}, std::size_t{7}, MaxFrameColumns, std::size_t{10'007}}) {
         ReportCollector collected(frames);
         for (std::size_t i = 0; i < frames; ++i)
-            collected.Row(i % 3 == 0 ? Unreadable(static_cast<int>(i)) : Row(static_cast<int>(i), Ball, Ball, Empty));
+            collected.Row(i,
+                          i % 3 == 0 ? Unreadable(static_cast<int>(i)) : Row(static_cast<int>(i), Ball, Ball, Empty));
         const auto& columns = collected.Columns();
         ASSERT_EQ(columns.size(), std::min(frames, MaxFrameColumns));
         int counted = 0;
@@ -61,7 +62,7 @@ TEST(ReportCollector, KeepsTheWorstOfEachKindWorstFirstTiesInScanOrder)
     for (int i = 0; i < frames; ++i) {
         // Missed balls of radius 1 + i % 10: ten frames of each radius.
         const Circle stored{40, 30, static_cast<std::uint8_t>(1 + i % 10)};
-        collected.Row(Row(i, stored, Empty, Empty));
+        collected.Row(static_cast<std::size_t>(i), Row(i, stored, Empty, Empty));
     }
     const std::vector<ThumbnailCandidate> worst = collected.Worst(ThumbnailKind::Missed);
     ASSERT_EQ(worst.size(), ThumbnailsPerKind);
@@ -77,10 +78,10 @@ TEST(ReportCollector, KeepsTheWorstOfEachKindWorstFirstTiesInScanOrder)
 TEST(ReportCollector, ListsWhereTheRuleSetsDifferRegressionsFirst)
 {
     ReportCollector collected(4);
-    collected.Row(Row(0, Ball, Ball, Ball));    // both agree
-    collected.Row(Row(1, Ball, Ball, Empty));   // these rules agree, the others miss
-    collected.Row(Row(2, Ball, Empty, Ball));   // these rules miss, the others agree
-    collected.Row(Row(3, Empty, Ball, Empty));  // spurious against both empty
+    collected.Row(0, Row(0, Ball, Ball, Ball));    // both agree
+    collected.Row(1, Row(1, Ball, Ball, Empty));   // these rules agree, the others miss
+    collected.Row(2, Row(2, Ball, Empty, Ball));   // these rules miss, the others agree
+    collected.Row(3, Row(3, Empty, Ball, Empty));  // spurious against both empty
     EXPECT_EQ(collected.DisagreementCount(), 3);
     ASSERT_EQ(collected.Disagreements().size(), 3U);
     EXPECT_EQ(collected.Disagreements()[0].number, 1);
@@ -97,9 +98,9 @@ TEST(ReportCollector, ListsWhereTheRuleSetsDifferRegressionsFirst)
 TEST(ReportCollector, HistogramsPutOutliersInTheOuterBins)
 {
     ReportCollector collected(3);
-    collected.Row(Row(0, Ball, Circle{40, 30, 9}, Ball));       // distance 0, CogR - R 1
-    collected.Row(Row(1, Ball, Circle{60, 30, 8}, Ball));       // distance 20: beyond the last bin
-    collected.Row(Row(2, Circle{40, 30, 30}, Circle{40, 30, 3}, Ball));  // CogR - R -27
+    collected.Row(0, Row(0, Ball, Circle{40, 30, 9}, Ball));       // distance 0, CogR - R 1
+    collected.Row(1, Row(1, Ball, Circle{60, 30, 8}, Ball));       // distance 20: beyond the last bin
+    collected.Row(2, Row(2, Circle{40, 30, 30}, Circle{40, 30, 3}, Ball));  // CogR - R -27
     const auto& errors = collected.CentreErrors();
     EXPECT_EQ(errors.front(), 2);
     EXPECT_EQ(errors.back(), 1);

@@ -27,7 +27,7 @@ public:
 
 class CountingSink : public ScanSink {
 public:
-    void Row(const ScanRow&) override { ++rows; }
+    void Row(std::size_t, const ScanRow&) override { ++rows; }
     int rows = 0;
 };
 

@@ -12,7 +12,7 @@
 
 #include "AgreementProbe.h"
 #include "BoxFromPixels.h"
-#include "CogResult.h"
+#include "CountCog.h"
 #include "FrameList.h"
 #include "FrameLoad.h"
 #include "RulesAgreement.h"

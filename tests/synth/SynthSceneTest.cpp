@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "CogResult.h"
+#include "CountCog.h"
 #include "DetectorRun.h"
 #include "ScanVerdict.h"
 #include "SynthCanvas.h"

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "ConvertFrame.h"
-#include "LoadFrame.h"
 #include "ImageOutput.h"
+#include "LoadFrameOrThrow.h"
 #include "TestFrames.h"
 #include "ToolRunner.h"
 

@@ -5,6 +5,7 @@
 #include <QImage>
 
 #include "Circle.h"
+#include "EvidenceImage.h"
 #include "ImageOutput.h"
 #include "TestFrames.h"
 #include "ToolRunner.h"

@@ -19,6 +19,7 @@
 #include "ConvertCommand.h"
 #include "ConvertFrame.h"
 #include "FrameFile.h"
+#include "PictureImport.h"
 #include "TestFrames.h"
 #include "ToolError.h"
 #include "ToolRunner.h"
@@ -207,7 +208,7 @@ TEST(ImportCommand, PngAndJpegBecomeFramesWithTheGivenCircle)
         const auto run = RunKalunFrame(c.arguments, dir.Path());
         ASSERT_EQ(run.exitCode, 0) << run.err;
         FrameData frame{};
-        const FrameReadResult read = ReadFrame((dir.Path() / "out.bin").string(), frame);
+        const FrameReadResult read = ReadFrameInto((dir.Path() / "out.bin").string(), frame);
         ASSERT_TRUE(read.ok);
         EXPECT_EQ(read.bytesRead, FrameBytes);
         EXPECT_EQ(StoredCircle(frame), c.circle);

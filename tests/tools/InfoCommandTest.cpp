@@ -5,7 +5,7 @@
 #include <string>
 
 #include "FrameFile.h"
-#include "LoadFrame.h"
+#include "LoadFrameOrThrow.h"
 #include "TestFrames.h"
 #include "ToolError.h"
 #include "ToolRunner.h"
@@ -75,13 +75,13 @@ TEST(InfoCommand, TellsShortCompleteAndLongFilesApart)
     };
     for (const Case& c : cases) {
         const auto path = dir.Write("f.bin", Bytes(frame, c.length)).string();
-        const std::string text = InfoText(path, LoadFrame(path), std::nullopt);
+        const std::string text = InfoText(path, LoadFrameOrThrow(path), std::nullopt);
         EXPECT_NE(text.find(c.sizeLine), std::string::npos) << text;
     }
     std::vector<std::uint8_t> longer = Bytes(frame);
     longer.resize(FrameBytes + 5, 7);
     const auto path = dir.Write("long.bin", longer).string();
-    const LoadedFrame loaded = LoadFrame(path);
+    const LoadedFrame loaded = LoadFrameOrThrow(path);
     EXPECT_EQ(loaded.frame, frame);
     EXPECT_EQ(InfoText(path, loaded, PixelPosition{1, 0}),
               "file    " + path + "\n" +

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ColourRules.h"
-#include "EvidenceCommand.h"
+#include "EvidenceImage.h"
 #include "RulesExport.h"
 #include "RulesTable.h"
 #include "Rgb.h"

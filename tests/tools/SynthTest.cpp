@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Cog06.h"
-#include "LoadFrame.h"
+#include "LoadFrameOrThrow.h"
 #include "TestFrames.h"
 #include "ToolError.h"
 #include "ToolRunner.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <numeric>
 
-#include "CogResult.h"
+#include "CountCog.h"
 #include "ColourHistogram.h"
 #include "TestFrames.h"
 

@@ -42,7 +42,7 @@ std::vector<FrameSource> WriteRecording(const testframes::TempDir& dir, int coun
 
 class NullSink : public ScanSink {
 public:
-    void Row(const ScanRow&) override {}
+    void Row(std::size_t, const ScanRow&) override {}
 };
 
 double ScanAgreement(const std::vector<FrameSource>& sources, const ColourRules& rules)

@@ -2,7 +2,7 @@
 #include <QMessageBox>
 #include <QTableView>
 
-#include "CogResult.h"
+#include "CountCog.h"
 #include "PlotTimeline.h"
 #include "RecordingModel.h"
 #include "TuningWindowFixture.h"

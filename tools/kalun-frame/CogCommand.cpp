@@ -7,7 +7,7 @@
 
 #include "CircleJson.h"
 #include "DetectorRun.h"
-#include "LoadFrame.h"
+#include "LoadFrameOrThrow.h"
 #include "RulesOption.h"
 #include "TerminalText.h"
 #include "ToolError.h"
@@ -48,7 +48,7 @@ void RunCog(const CogOptions& options)
 
 CogReport MakeCogReport(const std::string& path, const ColourRules& rules)
 {
-    const LoadedFrame loaded = LoadFrame(path);
+    const LoadedFrame loaded = LoadFrameOrThrow(path);
     const DetectorRun run(loaded.frame, rules);
     return CogReport{path, loaded.fileBytes, run.Stored(), run.Result(), run.SumX(), run.SumY()};
 }

@@ -7,8 +7,8 @@
 
 #include "ConvertFrame.h"
 #include "DetectorRun.h"
-#include "LoadFrame.h"
 #include "ImageOutput.h"
+#include "LoadFrameOrThrow.h"
 #include "ToolOutput.h"
 
 namespace {
@@ -25,7 +25,7 @@ void RunConvert(const ConvertOptions& options)
     // A wrong output is refused before anything is read.
     ImageFormatFor(options.output);
     RefuseOverwritingInput(options.frame, options.output);
-    const LoadedFrame loaded = LoadFrame(options.frame);
+    const LoadedFrame loaded = LoadFrameOrThrow(options.frame);
     SaveEnlarged(ConvertedImage(loaded.frame, options.marks), options.scale, options.output);
 }
 

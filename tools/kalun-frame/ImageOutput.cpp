@@ -38,19 +38,6 @@ const char* ImageFormatFor(const std::string& path)
     throw ToolError(path + ": unknown picture type \"" + extension + "\"; use .png or .ppm", ExitBadArguments);
 }
 
-QImage Enlarge(const QImage& image, int factor)
-{
-    const QImage source = image.convertToFormat(QImage::Format_RGB32);
-    QImage enlarged(source.width() * factor, source.height() * factor, QImage::Format_RGB32);
-    for (int y = 0; y < enlarged.height(); ++y) {
-        const auto* from = reinterpret_cast<const QRgb*>(source.constScanLine(y / factor));
-        auto* to = reinterpret_cast<QRgb*>(enlarged.scanLine(y));
-        for (int x = 0; x < enlarged.width(); ++x)
-            to[x] = from[x / factor];
-    }
-    return enlarged;
-}
-
 void SaveEnlarged(const QImage& image, int scale, const std::string& path)
 {
     SaveImage(Enlarge(image, scale), path, ImageFormatFor(path));

@@ -22,8 +22,5 @@ CLI::Option* AddScaleOption(CLI::App& command, int& scale);
 // (case ignored). Anything else is refused with ToolError (bad arguments).
 const char* ImageFormatFor(const std::string& path);
 
-// Each pixel becomes a factor x factor block of the same colour: no smoothing.
-QImage Enlarge(const QImage& image, int factor);
-
 // Checks the output's extension, enlarges `image` by `scale` and writes it.
 void SaveEnlarged(const QImage& image, int scale, const std::string& path);

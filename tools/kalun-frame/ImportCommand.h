@@ -1,30 +1,8 @@
 #pragma once
 
-#include <QImage>
-
-#include <string>
-
-#include "FrameData.h"
-#include "Circle.h"
-
 namespace CLI {
 class App;
 }
-
-// Reads a picture file (PNG, JPEG, or any other format the image library
-// reads), upright as its orientation tag says. Throws ToolError, one line
-// quoting what the image library said, when it can't: for anything but a
-// regular file (a pipe is never waited on), a picture too large to hold, and
-// a picture that does not decode whole (cut short, damaged). The library's
-// own messages never reach stderr.
-QImage ReadPicture(const std::string& path);
-
-// `picture` as a frame: scaled to FrameWidth x FrameHeight (smoothly, ignoring
-// the aspect ratio and any transparency), each pixel's Y, U, V from
-// InverseColour, stored pair by pair with StorePixelPair (the pair's mean
-// chroma, each its own luma, rounded half to even and clamped to a byte);
-// `circle` goes to the trailer.
-FrameData ImportPicture(const QImage& picture, Circle circle);
 
 // kalun-frame import IMAGE OUT.bin [--circle X,Y,R]
 void AddImportCommand(CLI::App& app);

@@ -5,11 +5,11 @@
 #include <iostream>
 #include <memory>
 
+#include "Circle.h"
 #include "CircleJson.h"
 #include "CommandArguments.h"
-#include "Circle.h"
 #include "JsonText.h"
-#include "LoadFrame.h"
+#include "LoadFrameOrThrow.h"
 #include "TerminalText.h"
 #include "ToolError.h"
 
@@ -53,7 +53,7 @@ void RunInfo(const InfoOptions& options)
     std::optional<PixelPosition> at;
     if (options.atOption->count() > 0)
         at = ParsePixelPosition(options.at);
-    const LoadedFrame loaded = LoadFrame(options.frame);
+    const LoadedFrame loaded = LoadFrameOrThrow(options.frame);
     std::cout << (options.json ? JsonText(InfoJson(options.frame, loaded, at)) : InfoText(options.frame, loaded, at));
 }
 

@@ -42,20 +42,18 @@ public:
     {
     }
 
-    void Row(const ScanRow& row) override
+    void Row(std::size_t index, const ScanRow& row) override
     {
         if (m_junit)
-            m_junitReport.Row(row);
-        ++m_done;
+            m_junitReport.Row(index, row);
         if (m_progress)
-            m_progress(m_done, m_total);
+            m_progress(index + 1, m_total);
     }
 
     const JunitReport& Junit() const { return m_junitReport; }
 
 private:
     std::size_t m_total;
-    std::size_t m_done = 0;
     FrameProgress m_progress;
     bool m_junit;
     JunitReport m_junitReport;

@@ -13,6 +13,7 @@
 #include "FrameList.h"
 #include "JunitReport.h"
 #include "MarkupText.h"
+#include "NumberText.h"
 #include "ScanFrames.h"
 #include "CommandArguments.h"
 #include "RulesOption.h"
@@ -60,7 +61,7 @@ class ReportPrinter : public ScanSink {
 public:
     ReportPrinter(const ScanCommandOptions& options, const std::vector<FrameSource>& sources, std::size_t fileWidth);
 
-    void Row(const ScanRow& row) override;
+    void Row(std::size_t index, const ScanRow& row) override;
     void Finish(const ScanSummary& summary);
 
 private:
@@ -70,7 +71,6 @@ private:
     std::unique_ptr<ReportFile> m_csvFile;
     std::size_t m_fileWidth;
     std::size_t m_total;
-    std::size_t m_done = 0;
     FrameProgress m_progress;
     JunitReport m_junit;
 };
@@ -96,7 +96,7 @@ ReportPrinter::ReportPrinter(const ScanCommandOptions& options, const std::vecto
         std::cout << TableHeader(m_fileWidth);
 }
 
-void ReportPrinter::Row(const ScanRow& row)
+void ReportPrinter::Row(std::size_t index, const ScanRow& row)
 {
     if (m_table)
         std::cout << TableLine(row, m_fileWidth);
@@ -107,10 +107,9 @@ void ReportPrinter::Row(const ScanRow& row)
     if (m_csvFile)
         m_csvFile->Write(CsvLine(row));
     if (m_options.junit)
-        m_junit.Row(row);
-    ++m_done;
+        m_junit.Row(index, row);
     if (m_progress)
-        m_progress(m_done, m_total);
+        m_progress(index + 1, m_total);
 }
 
 void ReportPrinter::Finish(const ScanSummary& summary)

@@ -51,12 +51,13 @@ public:
     void Row(const ScanRow& row, const ScanSummary& soFar) override
     {
         m_line.Erase();
-        m_report.Row(row);
+        // The summary so far counts this row too.
+        m_report.Row(static_cast<std::size_t>(soFar.frames - 1), row);
         m_line.Draw(soFar);
         // Each row is news: it goes out now, not when a buffer fills.
         if (!std::cout.flush())
             throw ToolError("cannot write the report to standard output");
-        if (m_count && ++m_rows >= *m_count)
+        if (m_count && soFar.frames >= *m_count)
             m_stop.Request();
     }
 
@@ -70,7 +71,6 @@ private:
     ScanSink& m_report;
     SignalStop& m_stop;
     std::optional<int> m_count;
-    int m_rows = 0;
     LiveSummaryLine m_line;
 };
 

@@ -3,12 +3,12 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 
 #include "CircleJson.h"
 #include "JsonText.h"
-#include "MarkupText.h"
+#include "NumberText.h"
+#include "ScanMark.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ std::string Padded(const std::string& text, std::size_t width, bool right)
 
 std::string VerdictText(const ScanRow& row)
 {
-    return row.Readable() ? std::string(VerdictName(row.comparison.verdict)) : "error";
+    return std::string(MarkName(MarkOf(row)));
 }
 
 // The reason column: the error, or the detector's reason and the file's note.
@@ -57,22 +57,6 @@ nlohmann::ordered_json TextOrNull(const std::string& text)
 nlohmann::ordered_json NumberOrNull(int number)
 {
     return number < 0 ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(number);
-}
-
-// "both empty" as a JSON key: "bothEmpty".
-std::string CamelCase(std::string_view words)
-{
-    std::string key;
-    bool upper = false;
-    for (const char c : words) {
-        if (c == ' ') {
-            upper = true;
-            continue;
-        }
-        key += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
-        upper = false;
-    }
-    return key;
 }
 
 std::string SummaryCounts(const ScanSummary& summary)
@@ -199,7 +183,7 @@ std::string JsonSummary(const ScanSummary& summary, double tolerance)
 {
     nlohmann::ordered_json counts = nlohmann::ordered_json::object();
     for (int v = 0; v < VerdictCount; ++v)
-        counts[CamelCase(VerdictName(static_cast<Verdict>(v)))] = summary.Count(static_cast<Verdict>(v));
+        counts[std::string(VerdictKey(static_cast<Verdict>(v)))] = summary.Count(static_cast<Verdict>(v));
     nlohmann::ordered_json worst = nlohmann::ordered_json::array();
     for (const WorstFrame& frame : summary.worstFrames)
         worst.push_back({{"file", frame.file}, {"centreDistance", frame.centreDistance}});

@@ -1,8 +1,8 @@
-#include "LoadFrame.h"
+#include "LoadFrameOrThrow.h"
 
 #include "ToolError.h"
 
-LoadedFrame LoadFrame(const std::string& path)
+LoadedFrame LoadFrameOrThrow(const std::string& path)
 {
     LoadedFrame loaded = LoadFrameFile(path);
     if (!loaded.Ok())
