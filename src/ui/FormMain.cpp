@@ -284,9 +284,10 @@ void FormMain::CreateTuningAction()
     connect(m_actionTuning, &QAction::triggered, this, &FormMain::ShowTuningWindow);
 }
 
-// F5 anywhere in the window, and the context menu of the window and of both
-// image pictures, follow the working folder as it is recorded: the window's
-// layout gains no control. The state is the one "Inspect and tune" shows.
+// F5 anywhere in the window, and the window's context menu (outside the
+// pictures, whose menu opens "Inspect and tune"), follow the working folder
+// as it is recorded: the window's layout gains no control. The state is the
+// one "Inspect and tune" shows.
 void FormMain::CreateFollowAction()
 {
     m_follow = new LiveFollow(this);
@@ -297,8 +298,6 @@ void FormMain::CreateFollowAction()
     m_actionFollow->setShortcutContext(Qt::WindowShortcut);
     setContextMenuPolicy(Qt::ActionsContextMenu);
     addAction(m_actionFollow);
-    for (QtPictureSurface* picture : {m_pictureKalun, m_pictureCog})
-        picture->addAction(m_actionFollow);
     connect(m_actionFollow, &QAction::toggled, m_follow, &LiveFollow::SetFollowing);
     connect(m_follow, &LiveFollow::FollowingChanged, m_actionFollow, &QAction::setChecked);
     connect(m_follow, &LiveFollow::NewestFrame, this, &FormMain::Follow_NewestFrame);
