@@ -127,7 +127,8 @@ void BM_FollowWindowLatency(benchmark::State& state)
         std::vector<double> latencies;
         for (std::size_t number = 1; number < shown.size() && number < lastByte.size(); ++number)
             if (shown[number] != Clock::time_point{})
-                latencies.push_back(std::chrono::duration<double, std::milli>(shown[number] - lastByte[number]).count());
+                latencies.push_back(
+                    std::chrono::duration<double, std::milli>(shown[number] - lastByte[number]).count());
         state.counters["MedianMs"] = Percentile(latencies, 0.5);
         state.counters["P99Ms"] = Percentile(latencies, 0.99);
         state.counters["Skipped"] = frames - static_cast<double>(latencies.size());

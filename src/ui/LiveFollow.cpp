@@ -12,9 +12,14 @@
 
 namespace {
 
+// A camera takes a frame every 33 ms at 30 frames a second: rows delivered
+// at most this often show every frame as it comes.
+constexpr std::chrono::milliseconds FollowDeliveryInterval(15);
+
 class BatchingFollowSink : public FollowSink {
 public:
-    BatchingFollowSink(const BackgroundTask::Post& post, RowBatches::Deliver deliver) : m_batches(post, std::move(deliver))
+    BatchingFollowSink(const BackgroundTask::Post& post, RowBatches::Deliver deliver)
+        : m_batches(post, std::move(deliver), FollowDeliveryInterval)
     {
     }
 

@@ -37,8 +37,8 @@ class RecordingPanel : public QWidget {
     Q_OBJECT
 
 public:
-    RecordingPanel(RecordingModel& recording, const RulesEditing& editing, const FrameShown& frame,
-                   LiveFollow& follow, QWidget* parent = nullptr);
+    RecordingPanel(RecordingModel& recording, const RulesEditing& editing, const FrameShown& frame, LiveFollow& follow,
+                   QWidget* parent = nullptr);
     ~RecordingPanel() override;
 
     FitPanel* Fit() const { return m_fitPanel; }

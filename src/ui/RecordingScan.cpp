@@ -11,9 +11,7 @@ namespace {
 // run beside, if any.
 class BatchingSink : public ScanSink {
 public:
-    BatchingSink(const BackgroundTask::Post& post, RowBatches::Deliver deliver) : m_batches(post, std::move(deliver))
-    {
-    }
+    BatchingSink(const BackgroundTask::Post& post, RowBatches::Deliver deliver) : m_batches(post, std::move(deliver)) {}
 
     void Row(const ScanRow& row) override
     {

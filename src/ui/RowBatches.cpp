@@ -10,8 +10,10 @@ using Clock = std::chrono::steady_clock;
 
 }  // namespace
 
-RowBatches::RowBatches(const BackgroundTask::Post& post, Deliver deliver) : m_post(post), m_deliver(std::move(deliver))
+RowBatches::RowBatches(const BackgroundTask::Post& post, Deliver deliver, std::chrono::milliseconds interval)
+    : m_post(post), m_deliver(std::move(deliver))
 {
+    m_state->interval = interval;
 }
 
 void RowBatches::Add(const ScanRow& row)
@@ -42,12 +44,11 @@ void RowBatches::TakeWhenDue(const std::shared_ptr<State>& state, const Backgrou
                              const Deliver& deliver)
 {
     const Clock::time_point now = Clock::now();
-    const Clock::time_point due = state->lastDelivery + DeliveryInterval;
+    const Clock::time_point due = state->lastDelivery + state->interval;
     if (now < due) {
         const auto wait = std::chrono::ceil<std::chrono::milliseconds>(due - now);
-        QTimer::singleShot(wait, [state, post, deliver] {
-            post([state, post, deliver] { TakeWhenDue(state, post, deliver); });
-        });
+        QTimer::singleShot(
+            wait, [state, post, deliver] { post([state, post, deliver] { TakeWhenDue(state, post, deliver); }); });
         return;
     }
     state->lastDelivery = now;

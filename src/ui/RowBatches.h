@@ -11,21 +11,22 @@
 
 // Rows judged by background work, handed to the window's thread in batches:
 // a row posts the batch when none is waiting, and later rows join it until
-// the window takes it, DeliveryInterval after the batch before at the
-// earliest. So at most one batch waits in the event queue, a few a second, a
+// the window takes it, an interval (DeliveryInterval unless given) after the
+// batch before at the earliest. So at most one batch waits in the event queue, a few a second, a
 // fast scan or follower cannot flood the window, and no row waits for the
 // next one to be sent on.
 class RowBatches {
 public:
-    // The window takes rows at most this often: each delivery repaints the
-    // list, the timeline and the progress, which costs the window far more
-    // than the rows themselves.
+    // The window takes rows at most this often by default: each delivery
+    // repaints the list, the timeline and the progress, which costs the
+    // window far more than the rows themselves.
     static constexpr std::chrono::milliseconds DeliveryInterval{40};
 
     // Runs on the window's thread with the rows of one batch, in order.
     using Deliver = std::function<void(std::vector<ScanRow> rows)>;
 
-    RowBatches(const BackgroundTask::Post& post, Deliver deliver);
+    RowBatches(const BackgroundTask::Post& post, Deliver deliver,
+               std::chrono::milliseconds interval = DeliveryInterval);
 
     // From the work's thread: `row` joins the batch, which is posted when due.
     void Add(const ScanRow& row);
@@ -36,7 +37,8 @@ private:
     struct State {
         std::mutex mutex;
         std::vector<ScanRow> rows;
-        bool waiting = false;  // a delivery is in the window's queue
+        std::chrono::milliseconds interval;
+        bool waiting = false;                                // a delivery is in the window's queue
         std::chrono::steady_clock::time_point lastDelivery;  // read and written on the window's thread only
     };
 

@@ -24,12 +24,18 @@ protected:
     }
 
     int Rows() const { return m_list->model()->rowCount(); }
-    QString Verdict(int row) const { return m_list->model()->index(row, RecordingModel::VerdictColumn).data().toString(); }
+    QString Verdict(int row) const
+    {
+        return m_list->model()->index(row, RecordingModel::VerdictColumn).data().toString();
+    }
     QString MainShown() { return MainText("TextFileName")->text(); }
     // The frame the recording list has as the one shown.
     QVariant ListShown() const { return m_list->currentIndex().siblingAtColumn(RecordingModel::FrameColumn).data(); }
 
-    bool WaitForRows(int rows) { return QTest::qWaitFor([&] { return Rows() == rows; }, BackgroundTimeoutMs); }
+    bool WaitForRows(int rows)
+    {
+        return QTest::qWaitFor([&] { return Rows() == rows; }, BackgroundTimeoutMs);
+    }
     bool WaitForShown(const QString& number)
     {
         return QTest::qWaitFor([&] { return MainShown() == number && ListShown().toString() == number; },
@@ -128,7 +134,8 @@ TEST_F(TuningWindowFollowTest, RemovedFolderEndsFollowingWithAMessage)
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return (box = m_tuning->findChild<QMessageBox*>(QStringLiteral("FollowProblem"))) != nullptr; },
         BackgroundTimeoutMs));
-    EXPECT_TRUE(box->informativeText().contains(QStringLiteral("live was removed"))) << box->informativeText().toStdString();
+    EXPECT_TRUE(box->informativeText().contains(QStringLiteral("live was removed")))
+        << box->informativeText().toStdString();
     EXPECT_FALSE(m_follow->isChecked());
     box->close();
 }
