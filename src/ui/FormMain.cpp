@@ -302,6 +302,9 @@ void FormMain::CreateFollowAction()
     connect(m_follow, &LiveFollow::FollowingChanged, m_actionFollow, &QAction::setChecked);
     connect(m_follow, &LiveFollow::NewestFrame, this, &FormMain::Follow_NewestFrame);
     connect(m_follow, &LiveFollow::Failed, this, &FormMain::Follow_Failed);
+    // A number being typed is the person's choice: the newest frame must not
+    // overwrite it.
+    connect(m_textFileName, &QLineEdit::textEdited, m_follow, &LiveFollow::PersonChose);
 }
 
 // The newest frame recorded, read in the background, shown as a Load shows

@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 #include "FollowFrames.h"

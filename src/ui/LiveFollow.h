@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include <QObject>
@@ -18,7 +19,7 @@
 // too, so the window's thread never waits and never reads a file.
 //
 // The newest frame is shown until the person chooses another one (in the
-// list, on the timeline, or typed and loaded); then rows keep arriving but
+// list, on the timeline, or by typing a number); then rows keep arriving but
 // the frame shown stays, until the person chooses the newest frame again or
 // starts following anew.
 class LiveFollow : public QObject {

@@ -96,7 +96,14 @@ TEST_F(TuningWindowFollowTest, FrameChosenByThePersonStaysUntilTheNewestIsChosen
     ClickRow(4);
     ASSERT_TRUE(WaitForShown(QStringLiteral("5")));
     WriteFrame(6, LitBlobFrame());
-    EXPECT_TRUE(WaitForShown(QStringLiteral("6")));
+    ASSERT_TRUE(WaitForShown(QStringLiteral("6")));
+
+    // A number being typed is not overwritten by the next frame.
+    QTest::keyClicks(MainText("TextFileName"), QStringLiteral("2"));
+    WriteFrame(7, LitBlobFrame());
+    ASSERT_TRUE(WaitForRows(7));
+    QTest::qWait(200);
+    EXPECT_EQ(MainShown(), QStringLiteral("62"));
 }
 
 TEST_F(TuningWindowFollowTest, F5InTheMainWindowTogglesTheSameFollowingAndUncheckingStops)
