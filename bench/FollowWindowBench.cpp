@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -86,6 +88,23 @@ private:
     QLineEdit* m_shown = nullptr;
 };
 
+// Runs the event loop as the application does until `done` holds or
+// `timeoutMs` passed; true when `done` held. (QTest::qWaitFor sleeps between
+// turns, which would add to every latency measured.)
+bool RunUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    poll.start(10);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    return done();
+}
+
 double Percentile(std::vector<double> values, double fraction)
 {
     if (values.empty())
@@ -118,7 +137,7 @@ void BM_FollowWindowLatency(benchmark::State& state)
             lastByte = benchframes::RunCamera(folder.Path(), frames, [](int) {});
             written = true;
         });
-        const bool lastShown = QTest::qWaitFor([&] { return shown.back() != Clock::time_point{}; }, 60000);
+        const bool lastShown = RunUntil([&] { return shown.back() != Clock::time_point{}; }, 60000);
         camera.join();
         if (!windows.Exposed() || !lastShown || !written) {
             state.SkipWithError("the last frame was not shown");
@@ -154,7 +173,7 @@ void BM_FollowWindowBurst(benchmark::State& state)
                 WriteAsCaptured((folder.Path() / SynthFileName(number)).string(), MakeScene(1, number).frame, 1,
                                 std::chrono::nanoseconds(0));
         });
-        const bool listed = QTest::qWaitFor([&] { return windows.Rows() >= frames; }, 600000);
+        const bool listed = RunUntil([&] { return windows.Rows() >= frames; }, 600000);
         writer.join();
         if (!windows.Exposed() || !listed) {
             state.SkipWithError("not every frame was listed");
