@@ -19,6 +19,7 @@
 #include "FrameLoad.h"
 #include "FrameName.h"
 #include "FrameNumberStep.h"
+#include "LiveFollow.h"
 #include "PixelReadout.h"
 #include "QtPictureSurface.h"
 #include "ShowMessage.h"
@@ -119,6 +120,7 @@ FormMain::FormMain(QWidget* parent) : QWidget(parent)
     CreateControls();
     ConnectControls();
     CreateTuningAction();
+    CreateFollowAction();
     Form_Load();
 }
 
@@ -218,7 +220,16 @@ void FormMain::CommandLoad_Click()
         ShowLoadFailure(QString::fromStdString(LoadFailureReason(loaded)));
         return;
     }
-    m_frameData = loaded.frame;
+    ShowFrame(loaded.frame);
+    ShowLengthNote(name, loaded);
+    m_follow->PersonChose(m_loadedNumber);
+}
+
+// Shows `frame`, named as TextFileName holds it, in both image pictures and
+// in "Inspect and tune", with the circle stored with it.
+void FormMain::ShowFrame(const FrameData& frame)
+{
+    m_frameData = frame;
     ConvertFrame(m_frameData, m_pixelData);
     SetPictureBits(*m_pictureKalun, m_pixelData);
     SetPictureBits(*m_pictureCog, m_pixelData);
@@ -227,7 +238,6 @@ void FormMain::CommandLoad_Click()
     m_textCircleX->setText(QString::number(stored.X));
     m_textCircleY->setText(QString::number(stored.Y));
     m_textCircleR->setText(QString::number(stored.R));
-    ShowLengthNote(name, loaded);
     m_loadedNumber = m_textFileName->text();
     if (m_tuningWindow)
         m_tuningWindow->ShowFrame(m_frameData, m_loadedNumber);
@@ -274,11 +284,51 @@ void FormMain::CreateTuningAction()
     connect(m_actionTuning, &QAction::triggered, this, &FormMain::ShowTuningWindow);
 }
 
+// F5 anywhere in the window, and the window's context menu (outside the
+// pictures, whose menu opens "Inspect and tune"), follow the working folder
+// as it is recorded: the window's layout gains no control. The state is the
+// one "Inspect and tune" shows.
+void FormMain::CreateFollowAction()
+{
+    m_follow = new LiveFollow(this);
+    m_actionFollow = new QAction(tr("Follow new frames"), this);
+    m_actionFollow->setObjectName(QStringLiteral("ActionFollow"));
+    m_actionFollow->setCheckable(true);
+    m_actionFollow->setShortcut(Qt::Key_F5);
+    m_actionFollow->setShortcutContext(Qt::WindowShortcut);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    addAction(m_actionFollow);
+    connect(m_actionFollow, &QAction::toggled, m_follow, &LiveFollow::SetFollowing);
+    connect(m_follow, &LiveFollow::FollowingChanged, m_actionFollow, &QAction::setChecked);
+    connect(m_follow, &LiveFollow::NewestFrame, this, &FormMain::Follow_NewestFrame);
+    connect(m_follow, &LiveFollow::Failed, this, &FormMain::Follow_Failed);
+    // A number being typed is the person's choice: the newest frame must not
+    // overwrite it.
+    connect(m_textFileName, &QLineEdit::textEdited, m_follow, &LiveFollow::PersonChose);
+}
+
+// The newest frame recorded, read in the background, shown as a Load shows
+// it; a short or long file's note is on its row in the recording list.
+void FormMain::Follow_NewestFrame(const FrameData& frame, const QString& typed)
+{
+    m_textFileName->setText(typed);
+    m_textFileName->setToolTip({});
+    m_textFileName->setAccessibleDescription({});
+    ShowFrame(frame);
+}
+
+// Said over "Inspect and tune" when the person is looking at it.
+void FormMain::Follow_Failed(const QString& reason)
+{
+    QWidget* over = m_tuningWindow && m_tuningWindow->isVisible() ? static_cast<QWidget*>(m_tuningWindow.get()) : this;
+    ShowMessage(over, "FollowProblem", QMessageBox::Warning, tr("Following the folder stopped."), reason);
+}
+
 // The window shows the frame loaded here, and follows every later Load.
 void FormMain::ShowTuningWindow()
 {
     if (!m_tuningWindow) {
-        m_tuningWindow = std::make_unique<TuningWindow>();
+        m_tuningWindow = std::make_unique<TuningWindow>(*m_follow);
         connect(m_tuningWindow.get(), &TuningWindow::FrameChosen, this, &FormMain::TuningWindow_FrameChosen);
         m_tuningWindow->ShowFrame(m_frameData, m_loadedNumber);
     }

@@ -12,6 +12,7 @@
 #include "FrameData.h"
 #include "PixelQuad.h"
 
+class LiveFollow;
 class TuningWindow;
 class QAction;
 class QLineEdit;
@@ -41,6 +42,10 @@ private:
     Control* Find(std::string_view name) const;
     void ConnectControls();
     void CreateTuningAction();
+    void CreateFollowAction();
+    void Follow_NewestFrame(const FrameData& frame, const QString& typed);
+    void Follow_Failed(const QString& reason);
+    void ShowFrame(const FrameData& frame);
     void ShowTuningWindow();
     void TuningWindow_FrameChosen(const QString& number);
 
@@ -82,4 +87,7 @@ private:
     QAction* m_actionTuning = nullptr;
     std::unique_ptr<TuningWindow> m_tuningWindow;
     QString m_loadedNumber;  // the number of the frame shown, as it was typed
+    // Following the working folder as it is recorded, shared with "Inspect and tune".
+    LiveFollow* m_follow = nullptr;
+    QAction* m_actionFollow = nullptr;
 };

@@ -40,6 +40,7 @@ PlotTimeline::PlotTimeline(const RecordingModel& recording, QWidget* parent) : Q
     setCursor(Qt::PointingHandCursor);
     connect(&recording, &QAbstractItemModel::dataChanged, this, &PlotTimeline::MarkStale);
     connect(&recording, &QAbstractItemModel::modelReset, this, &PlotTimeline::MarkStale);
+    connect(&recording, &QAbstractItemModel::rowsInserted, this, &PlotTimeline::MarkStale);
 }
 
 void PlotTimeline::SetCurrentRow(int row)

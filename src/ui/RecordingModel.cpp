@@ -8,16 +8,6 @@
 
 namespace {
 
-// The folder listing only gives frame names, so the text between prefix and
-// suffix of the file name is the number as typed.
-QString NumberTextOf(const std::string& path)
-{
-    const std::string_view name = std::string_view(path).substr(path.find_last_of('/') + 1);
-    const std::string_view number =
-        name.substr(FrameNamePrefix.size(), name.size() - FrameNamePrefix.size() - FrameNameSuffix.size());
-    return QString::fromUtf8(number.data(), static_cast<qsizetype>(number.size()));
-}
-
 RowMark MarkOfRow(const ScanRow& scanned)
 {
     if (!scanned.Readable())
@@ -42,7 +32,28 @@ QString CircleText(Circle circle)
     return QStringLiteral("%1, %2, %3").arg(circle.X).arg(circle.Y).arg(circle.R);
 }
 
+void CountVerdict(ScanSummary& counts, bool readable, Verdict verdict, int sign)
+{
+    counts.frames += sign;
+    if (readable)
+        counts.verdicts[static_cast<std::size_t>(verdict)] += sign;
+    else
+        counts.errors += sign;
+}
+
 }  // namespace
+
+// The folder listing only gives frame names, so the text between prefix and
+// suffix of the file name is the number as typed.
+QString FrameNumberText(const std::string& path)
+{
+    const std::string_view name = std::string_view(path).substr(path.find_last_of('/') + 1);
+    if (name.size() < FrameNamePrefix.size() + FrameNameSuffix.size())
+        return {};
+    const std::string_view number =
+        name.substr(FrameNamePrefix.size(), name.size() - FrameNamePrefix.size() - FrameNameSuffix.size());
+    return QString::fromUtf8(number.data(), static_cast<qsizetype>(number.size()));
+}
 
 RecordingModel::RecordingModel(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -52,10 +63,12 @@ void RecordingModel::SetFrames(std::vector<FrameSource> frames)
     m_frames = std::move(frames);
     m_rows.assign(m_frames.size(), std::nullopt);
     m_marks.assign(m_frames.size(), RowMark::Pending);
+    m_rulesCounts = {};
+    m_deviceCounts = {};
     m_numberTexts.clear();
     m_rowOfNumberText.clear();
     for (const FrameSource& frame : m_frames) {
-        QString number = NumberTextOf(frame.path);
+        QString number = FrameNumberText(frame.path);
         m_rowOfNumberText.insert(number, static_cast<int>(m_numberTexts.size()));
         m_numberTexts.push_back(std::move(number));
     }
@@ -67,9 +80,8 @@ void RecordingModel::SetRows(std::size_t first, const std::vector<ScanRow>& rows
     if (rows.empty() || first >= m_rows.size())
         return;
     const std::size_t count = std::min(rows.size(), m_rows.size() - first);
-    std::copy_n(rows.begin(), count, m_rows.begin() + static_cast<std::ptrdiff_t>(first));
-    std::transform(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(count),
-                   m_marks.begin() + static_cast<std::ptrdiff_t>(first), MarkOfRow);
+    for (std::size_t row = 0; row < count; ++row)
+        Place(first + row, rows[row]);
     emit dataChanged(index(static_cast<int>(first), VerdictColumn),
                      index(static_cast<int>(first + count - 1), CogColumn));
 }
@@ -80,7 +92,70 @@ void RecordingModel::ClearRows()
         return;
     std::fill(m_rows.begin(), m_rows.end(), std::nullopt);
     std::fill(m_marks.begin(), m_marks.end(), RowMark::Pending);
+    m_rulesCounts = {};
+    m_deviceCounts = {};
     emit dataChanged(index(0, VerdictColumn), index(rowCount() - 1, CogColumn));
+}
+
+void RecordingModel::AddRows(const std::vector<ScanRow>& rows)
+{
+    const std::size_t listed = m_frames.size();
+    std::vector<ScanRow> added;
+    std::size_t firstChanged = listed;
+    std::size_t lastChanged = 0;
+    for (const ScanRow& row : rows) {
+        const QString number = FrameNumberText(row.file);
+        const int found = m_rowOfNumberText.value(number, -1);
+        const auto at = static_cast<std::size_t>(found);
+        if (found < 0) {
+            m_rowOfNumberText.insert(number, static_cast<int>(listed + added.size()));
+            added.push_back(row);
+        } else if (at >= listed) {
+            added[at - listed] = row;
+        } else {
+            Place(at, row);
+            firstChanged = std::min(firstChanged, at);
+            lastChanged = std::max(lastChanged, at);
+        }
+    }
+    if (firstChanged < listed)
+        emit dataChanged(index(static_cast<int>(firstChanged), VerdictColumn),
+                         index(static_cast<int>(lastChanged), CogColumn));
+    Append(std::move(added));
+}
+
+// New frames at the end, in one insertion: a view repaints once per batch.
+void RecordingModel::Append(std::vector<ScanRow> added)
+{
+    if (added.empty())
+        return;
+    const auto first = static_cast<int>(m_frames.size());
+    beginInsertRows({}, first, first + static_cast<int>(added.size()) - 1);
+    for (ScanRow& row : added) {
+        m_frames.push_back(FrameSource{row.file, row.number, {}});
+        m_numberTexts.push_back(FrameNumberText(row.file));
+        m_rows.emplace_back();
+        m_marks.push_back(RowMark::Pending);
+        Place(m_rows.size() - 1, row);
+    }
+    endInsertRows();
+}
+
+// The row's verdict replaces the one before it, in the list and in the counts.
+void RecordingModel::Place(std::size_t row, const ScanRow& scanned)
+{
+    if (m_rows[row])
+        Count(*m_rows[row], -1);
+    m_rows[row] = scanned;
+    m_marks[row] = MarkOfRow(scanned);
+    Count(scanned, 1);
+}
+
+void RecordingModel::Count(const ScanRow& scanned, int sign)
+{
+    CountVerdict(m_rulesCounts, scanned.Readable(), scanned.comparison.verdict, sign);
+    const Verdict device = scanned.against ? scanned.against->comparison.verdict : scanned.comparison.verdict;
+    CountVerdict(m_deviceCounts, scanned.Readable(), device, sign);
 }
 
 RowMark RecordingModel::MarkOf(int row) const

@@ -39,8 +39,16 @@ public:
     const std::vector<FrameSource>& Frames() const { return m_frames; }
     // Sets the verdicts of the frames from `first` on, in order.
     void SetRows(std::size_t first, const std::vector<ScanRow>& rows);
+    // Rows judged one by one as frames are recorded: a frame listed already
+    // takes its new verdict, any other is added at the end.
+    void AddRows(const std::vector<ScanRow>& rows);
     // Every verdict back to pending, for a scan about to start.
     void ClearRows();
+    // The agreements of the verdicts there are, with the rules scanned and
+    // with the device rules, counted as they come and go: a frame judged
+    // again counts once.
+    const ScanSummary& RulesAgreement() const { return m_rulesCounts; }
+    const ScanSummary& DeviceAgreement() const { return m_deviceCounts; }
     RowMark MarkOf(int row) const;
 
     // The text that names frame `row` in the main window's file field: its
@@ -57,6 +65,9 @@ public:
 
 private:
     QString VerdictText(std::size_t row) const;
+    void Place(std::size_t row, const ScanRow& scanned);
+    void Count(const ScanRow& scanned, int sign);
+    void Append(std::vector<ScanRow> added);
 
     std::vector<FrameSource> m_frames;
     std::vector<std::optional<ScanRow>> m_rows;
@@ -66,7 +77,14 @@ private:
     // Worked out once per listing: a Load looks its frame up among thousands.
     std::vector<QString> m_numberTexts;
     QHash<QString, int> m_rowOfNumberText;
+    // Only frames, errors and verdicts: what an agreement is made of.
+    ScanSummary m_rulesCounts;
+    ScanSummary m_deviceCounts;
 };
+
+// The text that names the frame file at `path` in the main window's file
+// field: its name between FrameNamePrefix and FrameNameSuffix, as written.
+QString FrameNumberText(const std::string& path);
 
 // The agreement over a scanned recording, e.g. "87.5 % (70 of 80 frames)".
 QString AgreementText(const ScanSummary& summary);

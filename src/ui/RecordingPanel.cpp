@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -15,6 +16,7 @@
 #include "FitPanel.h"
 #include "FolderListing.h"
 #include "FrameShown.h"
+#include "LiveFollow.h"
 #include "PlotTimeline.h"
 #include "RecordingList.h"
 #include "RecordingModel.h"
@@ -69,8 +71,8 @@ bool SameFrames(const std::vector<FrameSource>& a, const std::vector<FrameSource
 }  // namespace
 
 RecordingPanel::RecordingPanel(RecordingModel& recording, const RulesEditing& editing, const FrameShown& frame,
-                               QWidget* parent)
-    : QWidget(parent), m_recording(recording), m_editing(editing), m_frame(frame)
+                               LiveFollow& follow, QWidget* parent)
+    : QWidget(parent), m_recording(recording), m_editing(editing), m_frame(frame), m_follow(follow)
 {
     m_listing = new FolderListing(this);
     m_scan = new RecordingScan(this);
@@ -80,6 +82,7 @@ RecordingPanel::RecordingPanel(RecordingModel& recording, const RulesEditing& ed
     CreateList();
     CreateFitAndReport();
     ConnectWork();
+    ConnectFollow();
 }
 
 // The work posts only through its tasks, which drop what it posts from now on.
@@ -100,15 +103,26 @@ void RecordingPanel::CreateList()
     m_listRecording->setColumnWidth(RecordingModel::VerdictColumn, VerdictColumnWidth);
     m_listRecording->setColumnWidth(RecordingModel::StoredColumn, CircleColumnWidth);
     layout->addWidget(m_listRecording, 1);
-    m_checkDisagreements = Named(new QCheckBox(tr("Disagreements only")), "CheckDisagreements");
+    layout->addLayout(CreateListOptions());
     connect(m_checkDisagreements, &QCheckBox::toggled, filter, &DisagreementFilter::SetOnlyDisagreements);
-    layout->addWidget(m_checkDisagreements);
     m_progressRecording = Named(new QProgressBar, "ProgressRecording");
     layout->addWidget(m_progressRecording);
     m_textListing = Named(ReadOnlyField(), "TextListing");
     m_textListing->hide();
     layout->addWidget(m_textListing);
     layout->addLayout(CreateAgreements());
+}
+
+QLayout* RecordingPanel::CreateListOptions()
+{
+    auto* options = new QHBoxLayout;
+    m_checkDisagreements = Named(new QCheckBox(tr("Disagreements only")), "CheckDisagreements");
+    options->addWidget(m_checkDisagreements);
+    m_checkFollow = Named(new QCheckBox(tr("Follow new frames")), "CheckFollow");
+    m_checkFollow->setChecked(m_follow.Following());
+    options->addWidget(m_checkFollow);
+    options->addStretch();
+    return options;
 }
 
 QLayout* RecordingPanel::CreateAgreements()
@@ -153,6 +167,43 @@ void RecordingPanel::ConnectWork()
     connect(m_plotTimeline, &PlotTimeline::RowChosen, this, &RecordingPanel::ChooseRow);
 }
 
+// The box and the main window's F5 share one follow state. The follower is
+// given the rules being edited; when following began before this panel, it
+// starts again so that every frame so far comes here too.
+void RecordingPanel::ConnectFollow()
+{
+    connect(m_checkFollow, &QCheckBox::toggled, &m_follow, &LiveFollow::SetFollowing);
+    connect(&m_follow, &LiveFollow::FollowingChanged, m_checkFollow, &QCheckBox::setChecked);
+    connect(&m_follow, &LiveFollow::Started, this, &RecordingPanel::Follow_Started);
+    connect(&m_follow, &LiveFollow::RowsArrived, this, &RecordingPanel::Follow_Rows);
+    if (RulesProblem(m_editing.Rules()).empty())
+        m_follow.SetRules(m_editing.Rules());
+}
+
+// The follower judges the folder's frames from the first: the listing and
+// scan under way would only repeat it.
+void RecordingPanel::Follow_Started()
+{
+    m_listing->Stop();
+    m_scan->Stop();
+    m_rescanDelay->stop();
+    m_scanning = false;
+    m_scanDue = false;
+    m_recording.ClearRows();
+    m_textAgreement->clear();
+    m_textDeviceAgreement->clear();
+}
+
+void RecordingPanel::Follow_Rows(const std::vector<ScanRow>& rows)
+{
+    m_recording.AddRows(rows);
+    m_textAgreement->setText(AgreementText(m_recording.RulesAgreement()));
+    m_textDeviceAgreement->setText(AgreementText(m_recording.DeviceAgreement()));
+    m_progressRecording->setRange(0, std::max(1, m_recording.rowCount()));
+    m_progressRecording->setValue(m_recording.rowCount());
+    SelectListRow();
+}
+
 // The work a hidden panel put off starts as it shows.
 void RecordingPanel::showEvent(QShowEvent* event)
 {
@@ -184,8 +235,9 @@ void RecordingPanel::Frame_Changed()
 void RecordingPanel::ListIfNeeded()
 {
     const QString folder = QDir::currentPath();
-    // The frame is looked for again when the listing under way arrives.
-    if (!isVisible() || (m_listing->Running() && folder == m_listing->Folder()))
+    // The frame is looked for again when the listing under way arrives; the
+    // follower lists the folder itself.
+    if (!isVisible() || m_follow.Following() || (m_listing->Running() && folder == m_listing->Folder()))
         return;
     if (folder != m_listing->Folder() || m_recording.RowOfNumberText(m_frame.Typed()) < 0)
         m_listing->Start(folder);
@@ -206,6 +258,8 @@ void RecordingPanel::Rules_Changed()
 // A new list of frames is scanned; the same list keeps its verdicts.
 void RecordingPanel::Listing_Listed(const std::vector<FrameSource>& frames, const QString& problem)
 {
+    if (m_follow.Following())
+        return;
     m_textListing->setText(problem);
     m_textListing->setVisible(!problem.isEmpty());
     if (SameFrames(frames, m_recording.Frames()))
@@ -217,12 +271,19 @@ void RecordingPanel::Listing_Listed(const std::vector<FrameSource>& frames, cons
 }
 
 // While the rules being edited are the device's, one detector run per frame
-// gives both agreements; else the device rules run beside them on the same read.
+// gives both agreements; else the device rules run beside them on the same
+// read. While following, the follower judges the folder again with the rules.
 void RecordingPanel::StartScan()
 {
     m_rescanDelay->stop();
     const ColourRules& rules = m_editing.Rules();
-    if (!isVisible() || !RulesProblem(rules).empty())
+    if (!RulesProblem(rules).empty())
+        return;
+    if (m_follow.Following()) {
+        m_follow.SetRules(rules);
+        return;
+    }
+    if (!isVisible())
         return;
     m_scanDue = false;
     m_scanning = true;

@@ -11,6 +11,7 @@
 class FitPanel;
 class FolderListing;
 class FrameShown;
+class LiveFollow;
 class PlotTimeline;
 class QCheckBox;
 class QLineEdit;
@@ -28,12 +29,15 @@ struct ScanRow;
 // each with its verdict under the rules being edited, read once per frame
 // beside the device rules; the verdicts as a list and a timeline, the
 // agreement of both rule sets, the fit and the report. Choosing a frame asks
-// the main window to load it. A hidden panel starts no work.
+// the main window to load it. A hidden panel starts no work. While following
+// the recording as it is written, the follower gives the rows instead: each
+// new frame joins the list, a frame written again takes its new verdict, and
+// the agreements are counted as rows come, with no rescan of the folder.
 class RecordingPanel : public QWidget {
     Q_OBJECT
 
 public:
-    RecordingPanel(RecordingModel& recording, const RulesEditing& editing, const FrameShown& frame,
+    RecordingPanel(RecordingModel& recording, const RulesEditing& editing, const FrameShown& frame, LiveFollow& follow,
                    QWidget* parent = nullptr);
     ~RecordingPanel() override;
 
@@ -51,7 +55,11 @@ private:
     void CreateList();
     QLayout* CreateAgreements();
     void CreateFitAndReport();
+    QLayout* CreateListOptions();
     void ConnectWork();
+    void ConnectFollow();
+    void Follow_Started();
+    void Follow_Rows(const std::vector<ScanRow>& rows);
     void Frame_Changed();
     void Rules_Changed();
     void ListIfNeeded();
@@ -66,6 +74,7 @@ private:
     RecordingModel& m_recording;
     const RulesEditing& m_editing;
     const FrameShown& m_frame;
+    LiveFollow& m_follow;
     bool m_scanDue = false;   // the verdicts shown are not those of the rules now
     bool m_scanning = false;  // a scan is under way
     FolderListing* m_listing = nullptr;
@@ -75,6 +84,7 @@ private:
     PlotTimeline* m_plotTimeline = nullptr;
     RecordingList* m_listRecording = nullptr;
     QCheckBox* m_checkDisagreements = nullptr;
+    QCheckBox* m_checkFollow = nullptr;
     QProgressBar* m_progressRecording = nullptr;
     QLineEdit* m_textListing = nullptr;
     QLineEdit* m_textAgreement = nullptr;

@@ -1,77 +1,31 @@
 #include "RecordingScan.h"
 
-#include <chrono>
-#include <memory>
-#include <mutex>
 #include <utility>
 
 #include "ReportCollector.h"
+#include "RowBatches.h"
 
 namespace {
 
-// The window takes rows at most this often: each delivery repaints the list,
-// the timeline and the progress, which costs the window far more than the
-// rows themselves.
-constexpr std::chrono::milliseconds DeliveryInterval(40);
-
-// Collects rows on the scanning thread. A row posts the batch's delivery
-// when none is waiting and the last went a DeliveryInterval ago; later rows
-// join the batch until the window takes it. The outcomes of the rules run
-// beside, if any, are tallied on the way.
+// Hands the rows on in batches, tallying on the way the outcomes of the rules
+// run beside, if any.
 class BatchingSink : public ScanSink {
 public:
-    using Deliver = std::function<void(std::vector<ScanRow>)>;
-
-    BatchingSink(const BackgroundTask::Post& post, Deliver deliver) : m_post(post), m_deliver(std::move(deliver)) {}
+    BatchingSink(const BackgroundTask::Post& post, RowBatches::Deliver deliver) : m_batches(post, std::move(deliver)) {}
 
     void Row(std::size_t, const ScanRow& row) override
     {
         if (row.against)
             m_against.Add(AgainstRow(row));
-        const std::lock_guard lock(m_state->mutex);
-        m_state->rows.push_back(row);
-        const auto now = std::chrono::steady_clock::now();
-        if (!m_state->waiting && now - m_lastPost >= DeliveryInterval)
-            PostDelivery(now);
+        m_batches.Add(row);
     }
 
-    // The rows not yet on their way, after the last one.
-    void Flush()
-    {
-        const std::lock_guard lock(m_state->mutex);
-        if (!m_state->waiting && !m_state->rows.empty())
-            PostDelivery(std::chrono::steady_clock::now());
-    }
+    void Flush() { m_batches.Flush(); }
 
     ScanSummary AgainstSummary() const { return m_against.Summary(); }
 
 private:
-    struct State {
-        std::mutex mutex;
-        std::vector<ScanRow> rows;
-        bool waiting = false;  // a delivery is in the window's queue
-    };
-
-    // Under the state's lock.
-    void PostDelivery(std::chrono::steady_clock::time_point now)
-    {
-        m_state->waiting = true;
-        m_lastPost = now;
-        m_post([state = m_state, deliver = m_deliver] {
-            std::vector<ScanRow> rows;
-            {
-                const std::lock_guard taking(state->mutex);
-                rows.swap(state->rows);
-                state->waiting = false;
-            }
-            deliver(std::move(rows));
-        });
-    }
-
-    const BackgroundTask::Post& m_post;
-    Deliver m_deliver;
-    std::shared_ptr<State> m_state = std::make_shared<State>();
-    std::chrono::steady_clock::time_point m_lastPost;
+    RowBatches m_batches;
     ScanTally m_against;
 };
 

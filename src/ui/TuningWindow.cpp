@@ -14,6 +14,7 @@
 #include "FitPanel.h"
 #include "FrameShown.h"
 #include "InspectorPanel.h"
+#include "LiveFollow.h"
 #include "RecordingModel.h"
 #include "RecordingPanel.h"
 #include "ResultPanel.h"
@@ -42,14 +43,18 @@ QSettings Settings()
 
 }  // namespace
 
-TuningWindow::TuningWindow(QWidget* parent) : QWidget(parent, Qt::Window)
+TuningWindow::TuningWindow(QWidget* parent) : TuningWindow(nullptr, parent) {}
+
+TuningWindow::TuningWindow(LiveFollow& follow, QWidget* parent) : TuningWindow(&follow, parent) {}
+
+TuningWindow::TuningWindow(LiveFollow* follow, QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("TuningWindow"));
     setAccessibleName(objectName());
     m_frame = new FrameShown(this);
     m_editing = new RulesEditing(this);
     m_recording = new RecordingModel(this);
-    CreatePanels();
+    CreatePanels(follow ? *follow : *new LiveFollow(this));
     ConnectPanels();
     RestoreSettings();
     ShowModified();
@@ -74,7 +79,7 @@ bool TuningWindow::EditsMayGo()
 
 // Three columns: the large view and inspector; the rules editor over the
 // result; the recording.
-void TuningWindow::CreatePanels()
+void TuningWindow::CreatePanels(LiveFollow& follow)
 {
     auto* layout = new QVBoxLayout(this);
     CreateUndoActions();
@@ -86,7 +91,7 @@ void TuningWindow::CreatePanels()
     m_inspector = new InspectorPanel(*m_frame, *m_editing);
     m_editor = new RulesEditorPanel(*m_editing, *m_frame);
     m_result = new ResultPanel(*m_frame, *m_editing);
-    m_recordingPanel = new RecordingPanel(*m_recording, *m_editing, *m_frame);
+    m_recordingPanel = new RecordingPanel(*m_recording, *m_editing, *m_frame, follow);
     m_splitterPlot = Splitter(Qt::Vertical, "SplitterPlot");
     m_splitterPlot->addWidget(m_editor);
     m_splitterPlot->addWidget(m_result);

@@ -8,6 +8,7 @@
 
 class FrameShown;
 class InspectorPanel;
+class LiveFollow;
 class QAction;
 class QCloseEvent;
 class QSplitter;
@@ -28,7 +29,10 @@ class TuningWindow : public QWidget {
     Q_OBJECT
 
 public:
+    // A window of its own, following the working folder on its own.
     explicit TuningWindow(QWidget* parent = nullptr);
+    // A window that shares `follow` with the main window; `follow` outlives it.
+    explicit TuningWindow(LiveFollow& follow, QWidget* parent = nullptr);
     ~TuningWindow() override;
 
     // Shows `frame`, loaded in the main window from the number typed as
@@ -50,7 +54,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void CreatePanels();
+    TuningWindow(LiveFollow* follow, QWidget* parent);
+    void CreatePanels(LiveFollow& follow);
     void CreateUndoActions();
     void ConnectPanels();
     void ShowModified();

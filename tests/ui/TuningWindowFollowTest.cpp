@@ -1,0 +1,150 @@
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QMessageBox>
+#include <QTableView>
+
+#include <filesystem>
+
+#include "RecordingModel.h"
+#include "TuningWindowFixture.h"
+
+namespace {
+
+// "Inspect and tune" following the working folder while frames are written
+// into it, the frames 1..4 of one verdict each there already.
+class TuningWindowFollowTest : public TuningWindowTest {
+protected:
+    TuningWindowFollowTest()
+    {
+        WriteOneFramePerVerdict();
+        Load(1);
+        OpenTuning();
+        m_list = Find<QTableView>("ListRecording");
+        m_follow = Find<QCheckBox>("CheckFollow");
+    }
+
+    int Rows() const { return m_list->model()->rowCount(); }
+    QString Verdict(int row) const
+    {
+        return m_list->model()->index(row, RecordingModel::VerdictColumn).data().toString();
+    }
+    QString MainShown() { return MainText("TextFileName")->text(); }
+    // The frame the recording list has as the one shown.
+    QVariant ListShown() const { return m_list->currentIndex().siblingAtColumn(RecordingModel::FrameColumn).data(); }
+
+    bool WaitForRows(int rows)
+    {
+        return QTest::qWaitFor([&] { return Rows() == rows; }, BackgroundTimeoutMs);
+    }
+    bool WaitForShown(const QString& number)
+    {
+        return QTest::qWaitFor([&] { return MainShown() == number && ListShown().toString() == number; },
+                               BackgroundTimeoutMs);
+    }
+    bool WaitForAgreement(const QString& rules)
+    {
+        return QTest::qWaitFor([&] { return Text("TextAgreement") == rules; }, BackgroundTimeoutMs);
+    }
+
+    void ClickRow(int row)
+    {
+        const QRect place = m_list->visualRect(m_list->model()->index(row, 0));
+        QTest::mouseClick(m_list->viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
+    }
+
+    QTableView* m_list = nullptr;
+    QCheckBox* m_follow = nullptr;
+};
+
+TEST_F(TuningWindowFollowTest, NewFramesJoinTheListAndTheAgreementsAndShowInBothWindows)
+{
+    m_follow->setChecked(true);
+    ASSERT_TRUE(WaitForRows(4));
+    ASSERT_TRUE(WaitForAgreement(QStringLiteral("50.0% (2 of 4 frames)")));
+    EXPECT_TRUE(WaitForShown(QStringLiteral("4")));
+
+    WriteFrame(5, LitBlobFrame({25, 34, 6}));
+    ASSERT_TRUE(WaitForRows(5));
+    EXPECT_TRUE(WaitForAgreement(QStringLiteral("60.0% (3 of 5 frames)")));
+    EXPECT_EQ(Text("TextDeviceAgreement"), Text("TextAgreement"));
+    EXPECT_TRUE(WaitForShown(QStringLiteral("5")));
+    EXPECT_EQ(MainText("TextR")->text(), QStringLiteral("6"));
+
+    // Frame 3 written again with its blob where it is stored: its row takes
+    // the new verdict and the frame counts once.
+    WriteFrame(3, LitBlobFrame());
+    EXPECT_TRUE(WaitForAgreement(QStringLiteral("80.0% (4 of 5 frames)")));
+    EXPECT_EQ(Rows(), 5);
+    EXPECT_EQ(Verdict(2), QStringLiteral("agree"));
+    EXPECT_TRUE(WaitForShown(QStringLiteral("3")));
+}
+
+TEST_F(TuningWindowFollowTest, FrameChosenByThePersonStaysUntilTheNewestIsChosenAgain)
+{
+    m_follow->setChecked(true);
+    ASSERT_TRUE(WaitForRows(4));
+    ASSERT_TRUE(WaitForShown(QStringLiteral("4")));
+    ClickRow(0);
+    ASSERT_TRUE(WaitForShown(QStringLiteral("1")));
+
+    WriteFrame(5, LitBlobFrame());
+    ASSERT_TRUE(WaitForRows(5));
+    QTest::qWait(200);
+    EXPECT_EQ(MainShown(), QStringLiteral("1"));
+    EXPECT_TRUE(m_follow->isChecked());
+
+    ClickRow(4);
+    ASSERT_TRUE(WaitForShown(QStringLiteral("5")));
+    WriteFrame(6, LitBlobFrame());
+    ASSERT_TRUE(WaitForShown(QStringLiteral("6")));
+
+    // A number being typed is not overwritten by the next frame.
+    QTest::keyClicks(MainText("TextFileName"), QStringLiteral("2"));
+    WriteFrame(7, LitBlobFrame());
+    ASSERT_TRUE(WaitForRows(7));
+    QTest::qWait(200);
+    EXPECT_EQ(MainShown(), QStringLiteral("62"));
+}
+
+TEST_F(TuningWindowFollowTest, F5InTheMainWindowTogglesTheSameFollowingAndUncheckingStops)
+{
+    auto* action = m_form.findChild<QAction*>(QStringLiteral("ActionFollow"));
+    ASSERT_NE(action, nullptr);
+    m_form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_form));
+    QTest::keyClick(&m_form, Qt::Key_F5);
+    EXPECT_TRUE(m_follow->isChecked());
+    EXPECT_TRUE(action->isChecked());
+    ASSERT_TRUE(WaitForShown(QStringLiteral("4")));
+
+    QTest::keyClick(&m_form, Qt::Key_F5);
+    EXPECT_FALSE(m_follow->isChecked());
+    EXPECT_FALSE(action->isChecked());
+    WriteFrame(5, LitBlobFrame());
+    QTest::qWait(1000);
+    EXPECT_EQ(Rows(), 4);
+    EXPECT_EQ(MainShown(), QStringLiteral("4"));
+}
+
+TEST_F(TuningWindowFollowTest, RemovedFolderEndsFollowingWithAMessage)
+{
+    const std::filesystem::path live = m_folder.Path() / "live";
+    std::filesystem::create_directory(live);
+    QDir::setCurrent(QString::fromStdString(live.string()));
+    m_follow->setChecked(true);
+    // The system reports a folder's removal once no process works in it.
+    QDir::setCurrent(QString::fromStdString(m_folder.Path().string()));
+    QTest::qWait(200);
+    std::filesystem::remove_all(live);
+
+    QMessageBox* box = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (box = m_tuning->findChild<QMessageBox*>(QStringLiteral("FollowProblem"))) != nullptr; },
+        BackgroundTimeoutMs));
+    EXPECT_TRUE(box->informativeText().contains(QStringLiteral("live was removed")))
+        << box->informativeText().toStdString();
+    EXPECT_FALSE(m_follow->isChecked());
+    box->close();
+}
+
+}  // namespace
