@@ -4,27 +4,30 @@
 #include <string_view>
 
 #include "FrameName.h"
+#include "ScanMark.h"
 #include "VerdictColour.h"
 
 namespace {
 
+// The window's marks rise in the core's order of seriousness
+// (MarksBySeriousness runs from the most serious down), Pending below them all.
+constexpr RowMark RowMarkOf(int mark)
+{
+    for (std::size_t at = 0; at < MarksBySeriousness.size(); ++at)
+        if (MarksBySeriousness[at] == mark)
+            return static_cast<RowMark>(MarksBySeriousness.size() - at);
+    return RowMark::Pending;
+}
+static_assert(RowMarkOf(ErrorMark) == RowMark::Unreadable);
+static_assert(RowMarkOf(static_cast<int>(Verdict::Missed)) == RowMark::Missed);
+static_assert(RowMarkOf(static_cast<int>(Verdict::Spurious)) == RowMark::Spurious);
+static_assert(RowMarkOf(static_cast<int>(Verdict::Differ)) == RowMark::Differ);
+static_assert(RowMarkOf(static_cast<int>(Verdict::Agree)) == RowMark::Agree);
+static_assert(RowMarkOf(static_cast<int>(Verdict::BothEmpty)) == RowMark::BothEmpty);
+
 RowMark MarkOfRow(const ScanRow& scanned)
 {
-    if (!scanned.Readable())
-        return RowMark::Unreadable;
-    switch (scanned.comparison.verdict) {
-        case Verdict::Agree:
-            return RowMark::Agree;
-        case Verdict::Differ:
-            return RowMark::Differ;
-        case Verdict::Missed:
-            return RowMark::Missed;
-        case Verdict::Spurious:
-            return RowMark::Spurious;
-        case Verdict::BothEmpty:
-            return RowMark::BothEmpty;
-    }
-    return RowMark::Pending;
+    return RowMarkOf(MarkOf(scanned));
 }
 
 QString CircleText(Circle circle)
@@ -188,9 +191,8 @@ QString RecordingModel::VerdictText(std::size_t row) const
     const std::optional<ScanRow>& scanned = m_rows[row];
     if (!scanned)
         return {};
-    if (!scanned->Readable())
-        return QStringLiteral("unreadable");
-    return QString::fromUtf8(VerdictName(scanned->comparison.verdict));
+    const std::string_view name = MarkName(::MarkOf(*scanned));
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
 }
 
 QVariant RecordingModel::data(const QModelIndex& index, int role) const

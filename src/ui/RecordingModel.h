@@ -12,8 +12,9 @@
 #include "FrameList.h"
 #include "ScanFrames.h"
 
-// A row's verdict in rising seriousness: where a strip has fewer pixels than
-// frames, the most serious among a pixel's frames is the one drawn.
+// A row's mark in rising seriousness, the core's order (ScanMark): where a
+// strip has fewer pixels than frames, the most serious among a pixel's frames
+// is the one drawn.
 enum class RowMark { Pending, BothEmpty, Agree, Differ, Spurious, Missed, Unreadable };
 
 // The colour of a verdict, the same in the list, on the timeline and in a report.

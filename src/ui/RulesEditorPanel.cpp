@@ -26,16 +26,10 @@ namespace {
 std::vector<std::uint8_t> InsideCircle(Circle circle)
 {
     std::vector<std::uint8_t> inside(static_cast<std::size_t>(FrameWidth) * FrameHeight, 0);
-    if (circle.R == 0)
-        return inside;
-    const int squaredRadius = circle.R * circle.R;
     for (int y = 0; y < FrameHeight; ++y)
-        for (int x = 0; x < FrameWidth; ++x) {
-            const int dx = x - circle.X;
-            const int dy = y - circle.Y;
+        for (int x = 0; x < FrameWidth; ++x)
             inside[static_cast<std::size_t>(y) * FrameWidth + static_cast<std::size_t>(x)] =
-                dx * dx + dy * dy <= squaredRadius ? 1 : 0;
-        }
+                circle.Contains(x, y) ? 1 : 0;
     return inside;
 }
 
