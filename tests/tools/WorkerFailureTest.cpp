@@ -85,16 +85,22 @@ TEST(KalunFrame, AWorkerOutOfMemoryEndsTheCommandWithOneLine)
         {"rules fit", {"rules", "fit", frames.string(), "--out", output}},
         {"report", {"report", frames.string(), "--html", output}},
     };
+    // On a loaded machine the caller may scan every frame itself before a
+    // helper is ever scheduled, and then no worker allocates anything to
+    // fail: such a run is made again.
+    constexpr int MostRuns = 5;
     for (Case& oneCase : cases) {
         SCOPED_TRACE(oneCase.command);
-        dir.Write("output", std::vector<std::uint8_t>(earlier.begin(), earlier.end()));
         oneCase.arguments.insert(oneCase.arguments.end(), {"--threads", "3"});
         InProcessRun run;
-        {
+        bool struck = false;
+        for (int attempt = 0; attempt < MostRuns && !struck; ++attempt) {
+            dir.Write("output", std::vector<std::uint8_t>(earlier.begin(), earlier.end()));
             const WorkerAllocationFailure outOfMemory;
             run = RunHere(oneCase.arguments);
-            EXPECT_TRUE(outOfMemory.Struck());
+            struck = outOfMemory.Struck();
         }
+        EXPECT_TRUE(struck);
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_EQ(run.err, "kalun-frame: out of memory\n");
         EXPECT_EQ(ReadText(output), earlier);
