@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const ScratchFile scratch;
     FrameData frame;
     frame.fill(0xEE);  // whatever the last frame left
-    const FrameReadResult result = ReadFrame(scratch.Write(data, size), frame);
+    const FrameReadResult result = ReadFrameInto(scratch.Write(data, size), frame);
     const std::size_t taken = std::min(size, FrameBytes);
     if (!result.ok || result.bytesRead != taken || !std::equal(data, data + taken, frame.begin()) ||
         !std::all_of(frame.begin() + static_cast<std::ptrdiff_t>(taken), frame.end(), [](auto b) { return b == 0; }))

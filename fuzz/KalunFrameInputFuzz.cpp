@@ -13,9 +13,9 @@
 #include <string>
 
 #include "CommandArguments.h"
-#include "LoadFrame.h"
 #include "FrameList.h"
 #include "FrameName.h"
+#include "LoadFrameOrThrow.h"
 #include "ToolError.h"
 
 namespace {
@@ -49,7 +49,7 @@ std::string WriteScratch(const std::uint8_t* data, std::size_t size)
 
 void CheckLoadFrame(const std::uint8_t* data, std::size_t size)
 {
-    const LoadedFrame loaded = LoadFrame(WriteScratch(data, size));
+    const LoadedFrame loaded = LoadFrameOrThrow(WriteScratch(data, size));
     const std::size_t taken = std::min(size, FrameBytes);
     const FrameLength expected = size < FrameBytes    ? FrameLength::Short
                                  : size == FrameBytes ? FrameLength::Complete
