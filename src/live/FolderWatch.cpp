@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +21,9 @@ constexpr std::uint32_t WatchedEvents = IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE |
 
 constexpr std::uint32_t PutInPlaceEvents = IN_CREATE | IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE;
 constexpr std::uint32_t FolderGoneEvents = IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED | IN_UNMOUNT;
+
+// How long a wait goes at most before looking whether the folder is still there.
+constexpr int FolderCheckMs = 1000;
 
 std::string SystemReason()
 {
@@ -40,7 +44,7 @@ void AddEvent(std::uint32_t mask, const std::string& name, FolderEvents& events)
 
 }  // namespace
 
-FolderWatch::FolderWatch(const std::string& folder)
+FolderWatch::FolderWatch(const std::string& folder) : m_folder(folder)
 {
     m_inotify = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     m_wake = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
@@ -50,6 +54,17 @@ FolderWatch::FolderWatch(const std::string& folder)
         m_error = "cannot follow " + folder + ": the name holds a NUL character";
     else if (::inotify_add_watch(m_inotify, folder.c_str(), WatchedEvents) < 0)
         m_error = "cannot follow " + folder + ": " + SystemReason();
+    struct stat status {};
+    if (m_error.empty() && ::stat(folder.c_str(), &status) == 0) {
+        m_device = status.st_dev;
+        m_inode = status.st_ino;
+    }
+}
+
+bool FolderWatch::StillThere() const
+{
+    struct stat status {};
+    return ::stat(m_folder.c_str(), &status) == 0 && status.st_dev == m_device && status.st_ino == m_inode;
 }
 
 FolderWatch::~FolderWatch()
@@ -70,9 +85,13 @@ void FolderWatch::Wake()
 void FolderWatch::Wait(std::optional<std::chrono::milliseconds> timeout, FolderEvents& events)
 {
     pollfd fds[] = {{m_inotify, POLLIN, 0}, {m_wake, POLLIN, 0}};
-    const int waitMs = timeout ? static_cast<int>(std::max<std::int64_t>(0, timeout->count())) : -1;
-    if (::poll(fds, 2, waitMs) <= 0)
-        return;  // the timeout, or a signal: the caller looks again either way
+    const int waitMs =
+        timeout ? static_cast<int>(std::clamp<std::int64_t>(timeout->count(), 0, FolderCheckMs)) : FolderCheckMs;
+    if (::poll(fds, 2, waitMs) <= 0) {
+        // The timeout, or a signal: the caller looks again either way.
+        events.folderGone = !StillThere();
+        return;
+    }
     if ((fds[1].revents & POLLIN) != 0) {
         std::uint64_t count = 0;
         [[maybe_unused]] const ssize_t got = ::read(m_wake, &count, sizeof count);

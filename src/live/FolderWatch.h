@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -18,8 +19,11 @@ struct FolderEvents {
 };
 
 // The system's word (inotify) on writes in one folder, and a wake-up that
-// ends a wait at once. Nothing is polled: a wait sleeps until the folder
-// changes, the timeout passes or Wake is called.
+// ends a wait at once. A wait sleeps until the folder changes, the timeout
+// passes or Wake is called. The system tells of the folder's own removal
+// only once no process works in it any more (a viewer started in it does),
+// so a wait also looks, once a second, whether the folder's name still
+// leads to it: one stat, never a look at the files.
 class FolderWatch {
 public:
     explicit FolderWatch(const std::string& folder);
@@ -40,7 +44,11 @@ public:
 
 private:
     void ReadEvents(FolderEvents& events);
+    bool StillThere() const;
 
+    std::string m_folder;
+    std::uint64_t m_device = 0;
+    std::uint64_t m_inode = 0;
     int m_inotify = -1;
     int m_wake = -1;
     std::string m_error;

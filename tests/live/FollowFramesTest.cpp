@@ -286,6 +286,21 @@ TEST(FollowFrames, AMissingOrVanishingFolderEndsWithItsReason)
     ASSERT_EQ(followed.wait_for(RowWait), std::future_status::ready);
     EXPECT_EQ(followed.get().error,
               (dir.Path() / "gone").string() + " was removed or moved away while it was followed");
+
+    // A process working in the folder (here an open descriptor, as a viewer
+    // started in it holds) keeps the system from telling of its removal.
+    std::filesystem::create_directory(dir.Path() / "in use");
+    const int inUse = ::open((dir.Path() / "in use").c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(inUse, 0);
+    followed =
+        std::async(std::launch::async, [&] { return FollowFrames((dir.Path() / "in use").string(), {}, sink, {}); });
+    std::this_thread::sleep_for(100ms);
+    std::filesystem::remove(dir.Path() / "in use");
+    const bool ended = followed.wait_for(RowWait) == std::future_status::ready;
+    ::close(inUse);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(followed.get().error,
+              (dir.Path() / "in use").string() + " was removed or moved away while it was followed");
 }
 
 // The sink's exception ends following and reaches the caller.
