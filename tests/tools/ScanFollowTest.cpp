@@ -29,13 +29,17 @@ using toolrunner::ToolRun;
 
 // Runs kalun-frame with `arguments` and sends it `signal` after `seconds`,
 // through coreutils' timeout, which every Linux this tool runs on has; the
-// run's own exit code is kept.
+// run's own exit code is kept. The signal goes to kalun-frame alone, once,
+// as Ctrl+C sends one to each process: timeout otherwise sends it to its whole
+// process group as well, and a run under LeakSanitizer once hung at exit with
+// that second signal pending.
 ToolRun RunAndSignal(const std::string& signal, const std::string& seconds, const std::vector<std::string>& arguments,
                      const std::filesystem::path& workDir)
 {
     const std::string timeout = FindProgram("timeout");
     EXPECT_NE(timeout, "") << "these tests send signals with coreutils' timeout";
-    std::vector<std::string> words{timeout, "--preserve-status", "-s", signal, seconds, KALUN_FRAME_EXE};
+    std::vector<std::string> words{timeout, "--foreground", "--preserve-status", "-s",
+                                   signal,  seconds,        KALUN_FRAME_EXE};
     words.insert(words.end(), arguments.begin(), arguments.end());
     return RunProgram(words, workDir);
 }
