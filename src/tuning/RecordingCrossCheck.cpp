@@ -37,7 +37,7 @@ CrossCheck LeaveOneRecordingOut(const std::vector<FrameSource>& sources, const F
 {
     CrossCheck check;
     const std::vector<std::size_t> recordingOf = RecordingOfEach(sources);
-    const std::size_t recordings = CountRecordings(sources);
+    const std::size_t recordings = RecordingCount(recordingOf);
     if (recordings < 2)
         return check;
     for (std::size_t left = 0; left < recordings && check.error.empty(); ++left) {

@@ -21,6 +21,10 @@ std::vector<std::size_t> RecordingOfEach(const std::vector<FrameSource>& sources
 
 std::size_t CountRecordings(const std::vector<FrameSource>& sources)
 {
-    const std::vector<std::size_t> recording = RecordingOfEach(sources);
-    return recording.empty() ? 0 : *std::max_element(recording.begin(), recording.end()) + 1;
+    return RecordingCount(RecordingOfEach(sources));
+}
+
+std::size_t RecordingCount(const std::vector<std::size_t>& recordingOf)
+{
+    return recordingOf.empty() ? 0 : *std::max_element(recordingOf.begin(), recordingOf.end()) + 1;
 }

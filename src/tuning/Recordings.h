@@ -11,3 +11,6 @@ std::vector<std::size_t> RecordingOfEach(const std::vector<FrameSource>& sources
 
 // How many recordings the sources come from.
 std::size_t CountRecordings(const std::vector<FrameSource>& sources);
+
+// The same, from RecordingOfEach's answer.
+std::size_t RecordingCount(const std::vector<std::size_t>& recordingOf);

@@ -66,16 +66,14 @@ void LiveFollow::PersonChose(const QString& typed)
     m_chosen = typed != m_newest;
 }
 
-// While the rules being edited are the device's, one detector run per frame
-// gives both verdicts; else the device rules run beside them on the same read.
+// The device rules run beside the edited ones on the same read; while the
+// two are the same, one detector run per frame gives both verdicts.
 void LiveFollow::Start()
 {
     m_newest.clear();
     FollowOptions options;
     options.scan.rules = m_rules;
-    const ColourRules device = DeviceColourRules();
-    if (m_rules != device)
-        options.scan.against = device;
+    options.scan.against = DeviceColourRules();
     auto deliver = [this](std::vector<ScanRow> rows) { Rows_Arrived(std::move(rows)); };
     const std::string folder = QDir::currentPath().toStdString();
     m_follower.Start([this, folder, options, deliver](std::stop_token stop, const BackgroundTask::Post& post) {

@@ -292,8 +292,9 @@ void RecordingPanel::StartScan()
     // A range of 0..0 would show as busy for ever on an empty folder.
     m_progressRecording->setRange(0, std::max(1, static_cast<int>(m_recording.Frames().size())));
     m_progressRecording->setValue(0);
-    const ColourRules device = DeviceColourRules();
-    m_scan->Start(m_recording.Frames(), rules, rules == device ? std::nullopt : std::optional(device));
+    // The scan judges the device rules beside on the same read; when the two
+    // are the same it runs the detector once.
+    m_scan->Start(m_recording.Frames(), rules, DeviceColourRules());
 }
 
 void RecordingPanel::Scan_Rows(const std::vector<ScanRow>& rows, std::size_t done, std::size_t total)

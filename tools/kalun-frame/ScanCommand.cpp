@@ -12,7 +12,6 @@
 #include "FrameBatch.h"
 #include "FrameList.h"
 #include "JunitReport.h"
-#include "MarkupText.h"
 #include "NumberText.h"
 #include "ScanFrames.h"
 #include "CommandArguments.h"
