@@ -54,8 +54,8 @@ void AwaitSet(const std::atomic<bool>& flag)
 
 // A failure on any thread, or a helper that cannot start, stops the chunks
 // not yet begun and reaches the caller as an exception once every helper has
-// ended, instead of ending the process. Helpers' chunks are slow, so a pool
-// that went on after the failure would begin every chunk.
+// ended, instead of ending the process. Every chunk is slow, so a pool that
+// went on after the failure would begin every chunk.
 TEST(ParallelChunks, AFailureOnAnyThreadIsThrownToTheCaller)
 {
     constexpr std::size_t Items = 1000;
@@ -90,11 +90,12 @@ TEST(ParallelChunks, AFailureOnAnyThreadIsThrownToTheCaller)
                 throw std::bad_alloc();
             }
             // The caller holds its first chunk until the helper has failed,
-            // so the helper is sure to take one.
+            // so the helper is sure to take one. Every chunk then takes a
+            // while, so the failure is recorded long before the caller could
+            // have run through half the items alone.
             if (worker == 0 && oneCase.failingWorker == 1)
                 AwaitSet(failed);
-            if (worker != 0)
-                std::this_thread::sleep_for(1ms);
+            std::this_thread::sleep_for(1ms);
         };
         const auto progress = [&](std::size_t) {
             if (oneCase.progressFails)
