@@ -35,9 +35,11 @@ void Report(benchmark::State& state, const char* when, const FitReport& report, 
 {
     const std::string name(when);
     state.counters[name + "_says"] = 100 * report.heldOut.fitted;
-    state.counters[name + "_estimate"] = 100 * report.underLight.mean;
+    state.counters[name + "_estimate"] = 100 * report.underLight.expected;
     state.counters[name + "_worst"] = 100 * report.underLight.worst;
     state.counters[name + "_new"] = 100 * fitbaselines::Agreement(judged, report.rules);
+    for (std::size_t light = 0; light < report.underLight.agreement.size(); ++light)
+        state.counters[name + "_L" + std::to_string(light)] = 100 * report.underLight.agreement[light];
 }
 
 void BM_FitUnderNewLight(benchmark::State& state)

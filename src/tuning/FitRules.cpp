@@ -28,10 +28,12 @@ namespace {
 // judges on twice as many (frames of the sample re-lit at each light).
 constexpr std::size_t SelectionFrames = 600;
 
-// The estimate under light re-lights at most this many held-out frames, each
-// at five lights: a share from 600 frames moves by about two points, and
-// the pass stays a small part of a fit over a long recording (re-lighting a
-// frame costs about as much as the detector's pass over it).
+// At most this many held-out frames are kept from the first pass: the chosen
+// rules are measured on them without reading them again, and the estimate
+// under light re-lights them, each at five lights. A share from 600 frames
+// moves by about two points, and the pass stays a small part of a fit over a
+// long recording (re-lighting a frame costs about as much as the detector's
+// pass over it).
 constexpr std::size_t EstimateFrames = 600;
 
 // The best candidates refined further, each a different starting point for
@@ -87,12 +89,12 @@ std::string UnreadableError(const std::string& first, std::size_t count)
     return first + " (and " + std::to_string(count - 1) + " more frames could not be read)";
 }
 
-// How many learnt frames the sample takes, as GatherLearningFrames chooses
-// them: every frame not held out, up to SelectionFrames.
+// How many frames the samples take, as GatherLearningFrames chooses them:
+// up to SelectionFrames of those learnt from and EstimateFrames of those held out.
 std::size_t SampledFrames(std::size_t frames, int holdOutEvery)
 {
     const std::size_t heldOut = holdOutEvery > 0 ? frames / static_cast<std::size_t>(holdOutEvery) : 0;
-    return std::min(SelectionFrames, frames - heldOut);
+    return std::min(SelectionFrames, frames - heldOut) + std::min(EstimateFrames, heldOut);
 }
 
 // Whether `a` is better than `b`: it agrees more often, or as often with
@@ -196,7 +198,7 @@ FitReport Report(const LearningFrames& gathered, std::size_t fittedLearnt, std::
     return report;
 }
 
-// The chosen rules' agreement on the frames outside the sample, read once
+// The chosen rules' agreement on the frames outside the samples, read once
 // more: reading a frame again costs less than having kept it.
 FileAgreement MeasureOutsideSample(const std::vector<FrameSource>& sources, const LearningFrames& gathered,
                                    const ColourRules& rules, const FitOptions& options, unsigned workers,
@@ -207,22 +209,6 @@ FileAgreement MeasureOutsideSample(const std::vector<FrameSource>& sources, cons
         if (!gathered.sampled[position])
             others.push_back(position);
     return ScanAgreement(sources, others, gathered.heldOut, rules, options.tolerance, workers, progress, stop);
-}
-
-// The held-out frames the estimate under light re-lights: all of them up to
-// EstimateFrames, else that many evenly spread.
-std::vector<std::size_t> EstimatePositions(const LearningFrames& gathered)
-{
-    std::vector<std::size_t> heldOut;
-    for (std::size_t position = 0; position < gathered.count; ++position)
-        if (gathered.heldOut[position])
-            heldOut.push_back(position);
-    if (heldOut.size() <= EstimateFrames)
-        return heldOut;
-    std::vector<std::size_t> spread(EstimateFrames);
-    for (std::size_t at = 0; at < EstimateFrames; ++at)
-        spread[at] = heldOut[at * heldOut.size() / EstimateFrames];
-    return spread;
 }
 
 // How many frames of the sample `rules` agree on: the search's own score
@@ -255,7 +241,7 @@ FitReport FitRules(const std::vector<FrameSource>& sources, const FitOptions& op
         options.holdOutEvery > 0 ? total / static_cast<std::size_t>(options.holdOutEvery) : 0;
     const std::size_t grandTotal = total + SearchUnits + again + std::min(heldOutFrames, EstimateFrames);
     const LearningFrames gathered = GatherLearningFrames(
-        sources, options.holdOutEvery, SelectionFrames, options.tolerance, workers,
+        sources, options.holdOutEvery, SelectionFrames, EstimateFrames, options.tolerance, workers,
         [&](std::size_t done) {
             if (progress)
                 progress(done, grandTotal);
@@ -296,14 +282,13 @@ FitReport FitRules(const std::vector<FrameSource>& sources, const FitOptions& op
                 progress(readAgainFrom + done, grandTotal);
         },
         stop);
-    if (rest.done < gathered.count - gathered.sample.size())
+    if (rest.done < again)
         return Failed(FitFailure::Stopped, "the fit was stopped");
     if (rest.unreadable > 0)
         return Failed(FitFailure::Unreadable, UnreadableError(rest.firstError, rest.unreadable));
     const std::size_t estimateFrom = readAgainFrom + again;
     LightEstimate underLight = EstimateUnderLight(
-        sources, EstimatePositions(gathered), best.rules, options.light.value_or(ChangingLight), options.tolerance,
-        workers,
+        gathered.heldOutSample, best.rules, options.light.value_or(ChangingLight), options.tolerance, workers,
         [&](std::size_t done) {
             if (progress)
                 progress(estimateFrom + done, grandTotal);
@@ -311,12 +296,12 @@ FitReport FitRules(const std::vector<FrameSource>& sources, const FitOptions& op
         stop);
     if (stop.stop_requested())
         return Failed(FitFailure::Stopped, "the fit was stopped");
-    if (!underLight.error.empty())
-        return Failed(FitFailure::Unreadable, underLight.error);
     if (progress)
         progress(grandTotal, grandTotal);
+    const std::size_t heldOutSampleAgree = CountAgreements(gathered.heldOutSample, gathered.heldOutSampleStored,
+                                                           best.rules, options.tolerance, workers);
     FitReport report = Report(gathered, SampleAgreement(gathered, best, options, workers) + rest.learntAgree,
-                              rest.heldOutAgree, best.rules);
+                              heldOutSampleAgree + rest.heldOutAgree, best.rules);
     report.underLight = std::move(underLight);
     report.fittedForLightRange = options.light.has_value();
     report.recordings = CountRecordings(sources);

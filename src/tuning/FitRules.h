@@ -76,10 +76,10 @@ struct FitReport {
 // colour counts the box search works on; the detector then judges each
 // candidate by its agreement on a sample of the learnt frames, refines the
 // best ones against that agreement, and the chosen rules are measured on
-// every frame (those outside the sample read again). With a light range the
+// every frame (those outside the samples read again). With a light range the
 // candidates are proposed and judged on the sample re-lit across it (see
-// SpreadOverLight). Last, the held-out frames are read once more and judged
-// re-lit across the range (see EstimateUnderLight).
+// SpreadOverLight). Last, the sample of held-out frames, kept from the first
+// pass, is judged re-lit across the range (see EstimateUnderLight).
 // `progress(done, total)` is called on the calling thread through every
 // stage, from 0 to total, never going back. A stop request ends the fit
 // within a few tens of milliseconds in any stage. Every frame must be readable; none

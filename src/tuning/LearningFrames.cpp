@@ -26,19 +26,26 @@ struct WorkerState {
     std::size_t learntCircles = 0;
 };
 
-// For each position, its slot in the sample or NotSampled: at most
-// `sampleFrames` of the learnt positions, evenly spread.
-std::vector<std::size_t> SampleSlots(const std::vector<std::uint8_t>& heldOut, std::size_t sampleFrames)
+// For each position, its slot in a sample of at most `sampleFrames` of the
+// positions held out (or of those learnt from), evenly spread, or NotSampled.
+std::vector<std::size_t> SampleSlots(const std::vector<std::uint8_t>& heldOut, bool ofHeldOut,
+                                     std::size_t sampleFrames)
 {
-    std::vector<std::size_t> learnt;
+    std::vector<std::size_t> candidates;
     for (std::size_t position = 0; position < heldOut.size(); ++position)
-        if (!heldOut[position])
-            learnt.push_back(position);
+        if ((heldOut[position] != 0) == ofHeldOut)
+            candidates.push_back(position);
     std::vector<std::size_t> slots(heldOut.size(), NotSampled);
-    const std::size_t taken = std::min(sampleFrames, learnt.size());
+    const std::size_t taken = std::min(sampleFrames, candidates.size());
     for (std::size_t slot = 0; slot < taken; ++slot)
-        slots[learnt[slot * learnt.size() / taken]] = slot;
+        slots[candidates[slot * candidates.size() / taken]] = slot;
     return slots;
+}
+
+std::size_t Taken(const std::vector<std::size_t>& slots)
+{
+    return static_cast<std::size_t>(
+        std::count_if(slots.begin(), slots.end(), [](std::size_t slot) { return slot != NotSampled; }));
 }
 
 }  // namespace
@@ -57,7 +64,7 @@ bool IsHeldOut(std::size_t position, std::size_t frames, int holdOutEvery)
 }
 
 LearningFrames GatherLearningFrames(const std::vector<FrameSource>& sources, int holdOutEvery, std::size_t sampleFrames,
-                                    double tolerance, unsigned workers,
+                                    std::size_t heldOutSampleFrames, double tolerance, unsigned workers,
                                     const std::function<void(std::size_t done)>& progress, std::stop_token stop)
 {
     LearningFrames gathered;
@@ -66,14 +73,17 @@ LearningFrames GatherLearningFrames(const std::vector<FrameSource>& sources, int
     for (std::size_t position = 0; position < gathered.count; ++position)
         gathered.heldOut[position] = IsHeldOut(position, gathered.count, holdOutEvery) ? 1 : 0;
     gathered.deviceAgrees.resize(gathered.count, 0);
-    const std::vector<std::size_t> slots = SampleSlots(gathered.heldOut, sampleFrames);
-    const std::size_t sampled = static_cast<std::size_t>(
-        std::count_if(slots.begin(), slots.end(), [](std::size_t slot) { return slot != NotSampled; }));
+    // A frame is in at most one of the samples, so one slot per position
+    // says where it goes.
+    const std::vector<std::size_t> slots = SampleSlots(gathered.heldOut, false, sampleFrames);
+    const std::vector<std::size_t> heldOutSlots = SampleSlots(gathered.heldOut, true, heldOutSampleFrames);
     gathered.sampled.resize(gathered.count, 0);
     for (std::size_t position = 0; position < gathered.count; ++position)
-        gathered.sampled[position] = slots[position] != NotSampled ? 1 : 0;
-    gathered.sample.resize(sampled);
-    gathered.sampleStored.resize(sampled);
+        gathered.sampled[position] = slots[position] != NotSampled || heldOutSlots[position] != NotSampled ? 1 : 0;
+    gathered.sample.resize(Taken(slots));
+    gathered.sampleStored.resize(gathered.sample.size());
+    gathered.heldOutSample.resize(Taken(heldOutSlots));
+    gathered.heldOutSampleStored.resize(gathered.heldOutSample.size());
     std::vector<std::string> errors(gathered.count);
 
     std::vector<WorkerState> states;
@@ -99,6 +109,10 @@ LearningFrames GatherLearningFrames(const std::vector<FrameSource>& sources, int
                 if (const std::size_t slot = slots[position]; slot != NotSampled) {
                     gathered.sample[slot] = loaded.frame;
                     gathered.sampleStored[slot] = stored;
+                }
+                if (const std::size_t slot = heldOutSlots[position]; slot != NotSampled) {
+                    gathered.heldOutSample[slot] = loaded.frame;
+                    gathered.heldOutSampleStored[slot] = stored;
                 }
                 gathered.deviceAgrees[position] = CountsAsAgreement(judged.outcome.comparison.verdict) ? 1 : 0;
             }

@@ -2,74 +2,65 @@
 
 #include <algorithm>
 
-#include "CogResult.h"
-#include "CountCog.h"
-#include "FrameLoad.h"
+#include "FrameJudge.h"
 #include "ParallelChunks.h"
-#include "RulesAgreement.h"
 
 namespace {
 
-// One worker's counts per light, its reusable result and its first error.
-struct EstimateWorker {
-    std::vector<std::size_t> agree;
-    CogResult result;
-    std::string error;
-};
+// The weight of the range's centre in the expected agreement; the other
+// lights share the rest evenly.
+constexpr double CentreWeight = 2.0 / 3.0;
 
-void Summarise(LightEstimate& estimate, const std::vector<EstimateWorker>& workers)
+void Summarise(LightEstimate& estimate, const std::vector<std::vector<std::size_t>>& agreeByWorker)
 {
     estimate.agreement.assign(estimate.lights.size(), 0);
     for (std::size_t light = 0; light < estimate.lights.size(); ++light) {
         std::size_t agree = 0;
-        for (const EstimateWorker& worker : workers)
-            agree += worker.agree[light];
+        for (const std::vector<std::size_t>& agreeOfWorker : agreeByWorker)
+            agree += agreeOfWorker[light];
         estimate.agreement[light] =
             estimate.frames == 0 ? 0 : static_cast<double>(agree) / static_cast<double>(estimate.frames);
     }
-    double sum = 0;
-    for (const double rate : estimate.agreement)
-        sum += rate;
-    estimate.mean = sum / static_cast<double>(estimate.agreement.size());
+    estimate.expected = ExpectedOverRange(estimate.agreement);
     estimate.worst = *std::min_element(estimate.agreement.begin(), estimate.agreement.end());
 }
 
 }  // namespace
 
-LightEstimate EstimateUnderLight(const std::vector<FrameSource>& sources, const std::vector<std::size_t>& positions,
-                                 const ColourRules& rules, const LightRange& range, double tolerance, unsigned workers,
+double ExpectedOverRange(const std::vector<double>& centreThenCorners)
+{
+    const std::size_t others = centreThenCorners.size() - 1;
+    if (others == 0)
+        return centreThenCorners.front();
+    double expected = CentreWeight * centreThenCorners.front();
+    for (std::size_t light = 1; light <= others; ++light)
+        expected += (1 - CentreWeight) / static_cast<double>(others) * centreThenCorners[light];
+    return expected;
+}
+
+LightEstimate EstimateUnderLight(const std::vector<FrameData>& frames, const ColourRules& rules,
+                                 const LightRange& range, double tolerance, unsigned workers,
                                  const std::function<void(std::size_t done)>& progress, std::stop_token stop)
 {
     LightEstimate estimate;
     estimate.range = range;
     estimate.lights = CornersAndCentre(range);
-    const ColourTables tables(rules);
-    std::vector<EstimateWorker> states(workers,
-                                       EstimateWorker{std::vector<std::size_t>(estimate.lights.size(), 0), {}, {}});
+    std::vector<std::vector<std::size_t>> agreeByWorker(workers, std::vector<std::size_t>(estimate.lights.size(), 0));
+    std::vector<FrameJudge> judges(workers, FrameJudge(rules, tolerance));
     const std::size_t done = ForEachChunk(
-        positions.size(), workers, stop,
+        frames.size(), workers, stop,
         [&](std::size_t first, std::size_t end, unsigned worker) {
-            EstimateWorker& state = states[worker];
-            for (std::size_t at = first; at < end; ++at) {
-                const LoadedFrame loaded = LoadFrameFile(sources[positions[at]].path);
-                if (!loaded.Ok()) {
-                    state.error = state.error.empty() ? loaded.error : state.error;
-                    continue;
-                }
-                const Circle stored = StoredCircle(loaded.frame);
+            FrameData relit;
+            for (std::size_t at = first; at < end; ++at)
                 for (std::size_t light = 0; light < estimate.lights.size(); ++light) {
-                    FrameData relit = loaded.frame;
+                    relit = frames[at];
                     RelightFrame(relit, estimate.lights[light]);
-                    CountCog(relit, FrameWidth, FrameHeight, rules, tables, state.result);
-                    state.agree[light] += AgreesWithStored(stored, state.result, tolerance) ? 1 : 0;
+                    const RulesOutcome outcome = judges[worker].Judge(relit);
+                    agreeByWorker[worker][light] += CountsAsAgreement(outcome.comparison.verdict) ? 1 : 0;
                 }
-            }
         },
         progress);
-    for (const EstimateWorker& state : states)
-        if (estimate.error.empty() && !state.error.empty())
-            estimate.error = state.error;
-    estimate.frames = done == positions.size() && estimate.error.empty() ? positions.size() : 0;
-    Summarise(estimate, states);
+    estimate.frames = done == frames.size() ? frames.size() : 0;
+    Summarise(estimate, agreeByWorker);
     return estimate;
 }

@@ -191,7 +191,7 @@ TEST_F(RulesFitCommand, ReportsTheLightItHoldsFor)
     ASSERT_EQ(underLight["lights"].size(), 5U);
     EXPECT_EQ(underLight["lights"][0]["gain"], 1.0);
     EXPECT_EQ(underLight["lights"][0]["tint"], 0.0);
-    EXPECT_LE(underLight["worst"].get<double>(), underLight["mean"].get<double>());
+    EXPECT_LE(underLight["worst"].get<double>(), underLight["expected"].get<double>());
     EXPECT_EQ(report["recordings"], 1);
 
     for (const char* bad : {"0.5,2,-0.1", "0,2,-0.1,0.1", "2,0.5,-0.1,0.1", "0.5,2,0.1,-0.1", "0.5,2,-1,0.1",

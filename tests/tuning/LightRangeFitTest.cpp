@@ -59,23 +59,26 @@ TEST_F(FitUnderChangingLight, EstimatesOnTheHeldOutFramesAtTheRangesCornersAndCe
         EXPECT_EQ(report->underLight.lights, CornersAndCentre(ChangingLight));
         EXPECT_EQ(report->underLight.frames, report->heldOut.frames);
         ASSERT_EQ(report->underLight.agreement.size(), 5U);
-        EXPECT_LE(report->underLight.worst, report->underLight.mean);
+        EXPECT_LE(report->underLight.worst, report->underLight.expected);
         EXPECT_EQ(report->recordings, 1U);
     }
     EXPECT_FALSE(s_ownLight.fittedForLightRange);
     EXPECT_TRUE(s_changing.fittedForLightRange);
 }
 
-// Rules fitted for the range hold better under it, and under the cool light
-// they never saw, than rules fitted for the warm light alone; and the
-// estimate says so beforehand.
+// Rules fitted for the range hold better under its worst light, and under
+// the cool light they never saw, than rules fitted for the warm light alone;
+// the estimate says so beforehand, and its expected figure comes close to
+// what the cool light then gives. (The warm light's own rules do best at
+// the range's centre, their own light, so their expected figure is no
+// lower: a light near a corner is what breaks them.)
 TEST_F(FitUnderChangingLight, HoldsUnderLightItNeverSaw)
 {
     const double ownUnderCool = fitbaselines::Agreement(s_judged, s_ownLight.rules);
     const double changingUnderCool = fitbaselines::Agreement(s_judged, s_changing.rules);
-    EXPECT_GT(s_changing.underLight.mean, s_ownLight.underLight.mean + 0.1);
+    EXPECT_GT(s_changing.underLight.worst, s_ownLight.underLight.worst + 0.1);
     EXPECT_GT(changingUnderCool, ownUnderCool + 0.1);
-    EXPECT_NEAR(s_changing.underLight.mean, changingUnderCool, 0.1);
+    EXPECT_NEAR(s_changing.underLight.expected, changingUnderCool, 0.1);
 }
 
 // Each recording judges rules fitted on the others alone: the cool one gets
@@ -109,6 +112,30 @@ TEST(FitUnderLight, RefusesARangeWithoutLight)
         const FitReport report = FitRules(sources, options);
         EXPECT_EQ(report.failure, FitFailure::BadOptions);
         EXPECT_NE(report.error.find("light range"), std::string::npos) << report.error;
+    }
+}
+
+// The expected figure is the mean over the range: exact for an agreement
+// that is flat, tilted or a quadratic bowl over the range, where an even mean
+// of the five lights would follow the corners.
+TEST(FitUnderLight, ExpectsTheMeanOverTheRange)
+{
+    const struct {
+        const char* surface;
+        std::vector<double> centreThenCorners;
+        double expected;
+    } cases[] = {
+        {"one light", {0.7}, 0.7},
+        {"flat", {0.6, 0.6, 0.6, 0.6, 0.6}, 0.6},
+        {"tilted", {0.5, 0.2, 0.4, 0.6, 0.8}, 0.5},
+        // 1 - (x^2 + y^2) / 2 over the square [-1, 1]^2: mean 2/3.
+        {"a bowl over the range", {1, 0, 0, 0, 0}, 2.0 / 3},
+        // 1 - x^2 over [-1, 1]: mean 2/3.
+        {"a bowl over a line", {1, 0, 0}, 2.0 / 3},
+    };
+    for (const auto& oneCase : cases) {
+        SCOPED_TRACE(oneCase.surface);
+        EXPECT_NEAR(ExpectedOverRange(oneCase.centreThenCorners), oneCase.expected, 1e-12);
     }
 }
 

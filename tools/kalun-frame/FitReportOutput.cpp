@@ -67,12 +67,13 @@ std::string RangeText(const LightRange& range)
            Decimal("%g", range.tintLow) + " to " + Decimal("%g", range.tintHigh);
 }
 
-// The held-out frames re-lit across the range: the mean and the worst of its
-// lights, beside the fitted rules' agreements (--json gives every light).
+// The held-out frames re-lit across the range: the agreement to expect
+// anywhere in it and its worst light, beside the fitted rules' agreements
+// (--json gives every light).
 std::string UnderLightText(const LightEstimate& estimate)
 {
     const bool any = estimate.frames > 0;
-    return "   under light " + RangeText(estimate.range) + ":" + Percent(estimate.mean, any, 7) + ", worst" +
+    return "   under light " + RangeText(estimate.range) + ":" + Percent(estimate.expected, any, 7) + " expected, worst" +
            Percent(estimate.worst, any, 7);
 }
 
@@ -126,7 +127,7 @@ nlohmann::ordered_json UnderLightJson(const FitReport& report)
             {"fittedForRange", report.fittedForLightRange},
             {"frames", estimate.frames},
             {"lights", lights},
-            {"mean", any ? nlohmann::ordered_json(estimate.mean) : nullptr},
+            {"expected", any ? nlohmann::ordered_json(estimate.expected) : nullptr},
             {"worst", any ? nlohmann::ordered_json(estimate.worst) : nullptr}};
 }
 
