@@ -7,39 +7,52 @@
 // hall's or dusk's), each a counter, in percent of the judged frames the
 // detector agrees on:
 //   says        what rules fit reports as held out (same recording, same light)
-//   estimate    its estimate under the light range (the mean over the lights;
+//   estimate    its estimate under the light range (the expected figure;
 //               for "before", under ChangingLight)
 //   worst       the worst light of that estimate
 //   new         the agreement measured under the new light
+//   across      the agreement measured on a session whose frames' lights are
+//               spread over the whole range fitted for (ChangingLight for
+//               "before"), relative to the lab's: what "estimate" foretells
 // and beside them two boxes a local search finds knowing the judged frames
 // (knowing2, as BM_FitOnLitScenes makes them) and one box picked on a ball
 // of the learnt recording (picked). The argument is the learnt seed.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <stdexcept>
 #include <vector>
 
 #include "FitBaselines.h"
 #include "FitRules.h"
+#include "LightFits.h"
 #include "LitSession.h"
 #include "SynthFolder.h"
 
 namespace {
 
-// From a third of the lab's exposure to a little above it, and from much
-// cooler to a little warmer.
-constexpr LightRange DarkerAndCooler{0.35, 1.2, -0.25, 0.1};
+// The lab's light: the middle of the warm, bright session's gains and tints.
+constexpr double LabGain = 1.14;
+constexpr double LabTint = 0.07;
 
-void Report(benchmark::State& state, const char* when, const FitReport& report, const fitbaselines::HeldFrames& judged)
+// A session of other scenes whose frames' lights are spread over `range`,
+// relative to the lab's light (tints, small, add).
+fitbaselines::HeldFrames AcrossTheRange(const LightRange& range, std::uint64_t seed)
+{
+    const benchframes::SynthFolder session(1000, seed,
+                                           LitSession(LabGain * range.gainLow, LabGain * range.gainHigh,
+                                                      LabTint + range.tintLow, LabTint + range.tintHigh));
+    return fitbaselines::Hold(session.Sources());
+}
+
+void Report(benchmark::State& state, const char* when, const FitReport& report, const fitbaselines::HeldFrames& judged,
+            const fitbaselines::HeldFrames& across)
 {
     const std::string name(when);
     state.counters[name + "_says"] = 100 * report.heldOut.fitted;
     state.counters[name + "_estimate"] = 100 * report.underLight.expected;
     state.counters[name + "_worst"] = 100 * report.underLight.worst;
     state.counters[name + "_new"] = 100 * fitbaselines::Agreement(judged, report.rules);
-    for (std::size_t light = 0; light < report.underLight.agreement.size(); ++light)
-        state.counters[name + "_L" + std::to_string(light)] = 100 * report.underLight.agreement[light];
+    state.counters[name + "_across"] = 100 * fitbaselines::Agreement(across, report.rules);
 }
 
 void BM_FitUnderNewLight(benchmark::State& state)
@@ -47,29 +60,26 @@ void BM_FitUnderNewLight(benchmark::State& state)
     const auto seed = static_cast<std::uint64_t>(state.range(0));
     const benchframes::SynthFolder warmBright(2000, seed, LitSession(1.0, 1.3, 0.04, 0.1));
     const benchframes::SynthFolder coolDim(1000, seed + 1, LitSession(0.5, 0.7, -0.1, -0.04));
-    FitOptions changing;
-    changing.light = ChangingLight;
-    FitOptions darker;
-    darker.light = DarkerAndCooler;
-    FitReport before, after, toward;
-    for (auto _ : state) {
-        before = FitRules(warmBright.Sources(), FitOptions{});
-        after = FitRules(warmBright.Sources(), changing);
-        toward = FitRules(warmBright.Sources(), darker);
-        if (!before.Ok() || !after.Ok() || !toward.Ok())
-            throw std::runtime_error("rules fit failed: " + before.error + after.error + toward.error);
-    }
+    LightFits fits;
+    for (auto _ : state)
+        fits = FitThreeWays(warmBright.Sources());
+    const FitReport& before = fits.own;
+    const FitReport& after = fits.changing;
+    const FitReport& toward = fits.toward;
     const fitbaselines::HeldFrames judged = fitbaselines::Hold(coolDim.Sources());
     const fitbaselines::HeldFrames learnt = fitbaselines::Hold(warmBright.Sources());
-    FitOptions twoBoxes = changing;
+    FitOptions twoBoxes;
+    twoBoxes.light = ChangingLight;
     twoBoxes.boxes = 2;
     const FitReport afterTwo = FitRules(warmBright.Sources(), twoBoxes);
     const ColourRules knowing = fitbaselines::KnowingSearch(
         judged, {fitbaselines::PercentileRules(judged), afterTwo.rules, fitbaselines::BestPair(judged, after.rules),
                  fitbaselines::BestPair(judged, toward.rules)});
-    Report(state, "before", before, judged);
-    Report(state, "after", after, judged);
-    Report(state, "toward", toward, judged);
+    const fitbaselines::HeldFrames acrossChanging = AcrossTheRange(ChangingLight, seed + 2);
+    const fitbaselines::HeldFrames acrossDarker = AcrossTheRange(DarkerAndCooler, seed + 2);
+    Report(state, "before", before, judged, acrossChanging);
+    Report(state, "after", after, judged, acrossChanging);
+    Report(state, "toward", toward, judged, acrossDarker);
     state.counters["knowing2"] = 100 * fitbaselines::Agreement(judged, knowing);
     state.counters["picked"] = 100 * fitbaselines::Agreement(judged, fitbaselines::PickedRules(learnt));
 }

@@ -27,6 +27,7 @@ COMPARISONS = [
     ("BM_ScanSynthFrames/threads:0/real_time", "BM_ScanSynthFrames/threads:1/real_time", "faster", ">= 1.6"),
     ("BM_ScanSynthFrames/threads:0/real_time", "BM_ReadSynthFrames/real_time", "faster", ">= 1"),
     ("BM_RulesFit/process_time/real_time", "BM_ScanSynthFrames/threads:0/real_time", "slower", "<= 3"),
+    ("BM_RulesFitLightRange/process_time/real_time", "BM_ScanSynthFrames/threads:0/real_time", "slower", "<= 15"),
     ("BM_ReportCommand/real_time", "BM_ScanJsonCommand/real_time", "slower", "<= 2"),
 ]
 PROGRAMS = ["kalun_bench", "kalun_report_bench"]

@@ -1,41 +1,59 @@
 #include "LightEstimate.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "FrameJudge.h"
 #include "ParallelChunks.h"
 
 namespace {
 
-// The weight of the range's centre in the expected agreement; the other
-// lights share the rest evenly.
-constexpr double CentreWeight = 2.0 / 3.0;
+// The levels of one axis of the range, the middle first, and their Simpson weights.
+struct AxisLevels {
+    std::vector<double> levels;
+    std::vector<double> weights;
+};
+
+AxisLevels Levels(double low, double middle, double high)
+{
+    if (low == high)
+        return {{low}, {1}};
+    return {{middle, low, high}, {4.0 / 6, 1.0 / 6, 1.0 / 6}};
+}
 
 void Summarise(LightEstimate& estimate, const std::vector<std::vector<std::size_t>>& agreeByWorker)
 {
     estimate.agreement.assign(estimate.lights.size(), 0);
+    estimate.expected = 0;
     for (std::size_t light = 0; light < estimate.lights.size(); ++light) {
         std::size_t agree = 0;
         for (const std::vector<std::size_t>& agreeOfWorker : agreeByWorker)
             agree += agreeOfWorker[light];
         estimate.agreement[light] =
             estimate.frames == 0 ? 0 : static_cast<double>(agree) / static_cast<double>(estimate.frames);
+        estimate.expected += estimate.weights[light] * estimate.agreement[light];
     }
-    estimate.expected = ExpectedOverRange(estimate.agreement);
     estimate.worst = *std::min_element(estimate.agreement.begin(), estimate.agreement.end());
 }
 
 }  // namespace
 
-double ExpectedOverRange(const std::vector<double>& centreThenCorners)
+WeightedLights LightsToEstimate(const LightRange& range)
 {
-    const std::size_t others = centreThenCorners.size() - 1;
-    if (others == 0)
-        return centreThenCorners.front();
-    double expected = CentreWeight * centreThenCorners.front();
-    for (std::size_t light = 1; light <= others; ++light)
-        expected += (1 - CentreWeight) / static_cast<double>(others) * centreThenCorners[light];
-    return expected;
+    // Gains multiply, so their middle is the geometric mean: 1 for 0.5 to 2.
+    const AxisLevels gains = Levels(range.gainLow, std::sqrt(range.gainLow * range.gainHigh), range.gainHigh);
+    const AxisLevels tints = Levels(range.tintLow, (range.tintLow + range.tintHigh) / 2, range.tintHigh);
+    // Ordered by how many axes stand at an end: the centre, the edges' middles, the corners.
+    WeightedLights estimate;
+    for (std::size_t ends = 0; ends <= 2; ++ends)
+        for (std::size_t gain = 0; gain < gains.levels.size(); ++gain)
+            for (std::size_t tint = 0; tint < tints.levels.size(); ++tint)
+                if ((gain != 0 ? 1U : 0U) + (tint != 0 ? 1U : 0U) == ends) {
+                    estimate.lights.push_back({gains.levels[gain], tints.levels[tint]});
+                    estimate.weights.push_back(gains.weights[gain] * tints.weights[tint]);
+                }
+    return estimate;
 }
 
 LightEstimate EstimateUnderLight(const std::vector<FrameData>& frames, const ColourRules& rules,
@@ -44,7 +62,9 @@ LightEstimate EstimateUnderLight(const std::vector<FrameData>& frames, const Col
 {
     LightEstimate estimate;
     estimate.range = range;
-    estimate.lights = CornersAndCentre(range);
+    WeightedLights lights = LightsToEstimate(range);
+    estimate.lights = std::move(lights.lights);
+    estimate.weights = std::move(lights.weights);
     std::vector<std::vector<std::size_t>> agreeByWorker(workers, std::vector<std::size_t>(estimate.lights.size(), 0));
     std::vector<FrameJudge> judges(workers, FrameJudge(rules, tolerance));
     const std::size_t done = ForEachChunk(

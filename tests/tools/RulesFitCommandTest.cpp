@@ -188,9 +188,14 @@ TEST_F(RulesFitCommand, ReportsTheLightItHoldsFor)
     EXPECT_EQ(underLight["range"], nlohmann::json::parse("[0.5, 2, -0.1, 0.1]"));
     EXPECT_EQ(underLight["fittedForRange"], true);
     EXPECT_EQ(underLight["frames"], 60);
-    ASSERT_EQ(underLight["lights"].size(), 5U);
+    ASSERT_EQ(underLight["lights"].size(), 9U);
     EXPECT_EQ(underLight["lights"][0]["gain"], 1.0);
     EXPECT_EQ(underLight["lights"][0]["tint"], 0.0);
+    // The expected figure is the lights' agreements weighed as listed.
+    double weighed = 0;
+    for (const nlohmann::json& light : underLight["lights"])
+        weighed += light["weight"].get<double>() * light["fitted"].get<double>();
+    EXPECT_NEAR(underLight["expected"].get<double>(), weighed, 1e-12);
     EXPECT_LE(underLight["worst"].get<double>(), underLight["expected"].get<double>());
     EXPECT_EQ(report["recordings"], 1);
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,9 +58,9 @@ TEST_F(FitUnderChangingLight, EstimatesOnTheHeldOutFramesAtTheRangesCornersAndCe
     for (const FitReport* report : {&s_ownLight, &s_changing}) {
         ASSERT_TRUE(report->Ok()) << report->error;
         EXPECT_EQ(report->underLight.range, ChangingLight);
-        EXPECT_EQ(report->underLight.lights, CornersAndCentre(ChangingLight));
+        EXPECT_EQ(report->underLight.lights, LightsToEstimate(ChangingLight).lights);
         EXPECT_EQ(report->underLight.frames, report->heldOut.frames);
-        ASSERT_EQ(report->underLight.agreement.size(), 5U);
+        ASSERT_EQ(report->underLight.agreement.size(), 9U);
         EXPECT_LE(report->underLight.worst, report->underLight.expected);
         EXPECT_EQ(report->recordings, 1U);
     }
@@ -115,27 +117,49 @@ TEST(FitUnderLight, RefusesARangeWithoutLight)
     }
 }
 
-// The expected figure is the mean over the range: exact for an agreement
-// that is flat, tilted or a quadratic bowl over the range, where an even mean
-// of the five lights would follow the corners.
+// The expected figure is the mean over the range, in log gain by tint: exact
+// for an agreement that is flat, tilted, a bowl or a cubic over the range,
+// over a line of light, and for a single light. The centre comes first, the
+// corners last, and every light lies in the range.
 TEST(FitUnderLight, ExpectsTheMeanOverTheRange)
 {
+    using Surface = std::function<double(double x, double y)>;  // x, y from -1 to 1 across the range
     const struct {
         const char* surface;
-        std::vector<double> centreThenCorners;
-        double expected;
+        LightRange range;
+        Surface agreement;
+        double mean;
+        std::size_t lights;
     } cases[] = {
-        {"one light", {0.7}, 0.7},
-        {"flat", {0.6, 0.6, 0.6, 0.6, 0.6}, 0.6},
-        {"tilted", {0.5, 0.2, 0.4, 0.6, 0.8}, 0.5},
-        // 1 - (x^2 + y^2) / 2 over the square [-1, 1]^2: mean 2/3.
-        {"a bowl over the range", {1, 0, 0, 0, 0}, 2.0 / 3},
-        // 1 - x^2 over [-1, 1]: mean 2/3.
-        {"a bowl over a line", {1, 0, 0}, 2.0 / 3},
+        {"flat", ChangingLight, [](double, double) { return 0.6; }, 0.6, 9},
+        {"tilted", ChangingLight, [](double x, double y) { return 0.5 + 0.2 * x - 0.1 * y; }, 0.5, 9},
+        {"a bowl", ChangingLight, [](double x, double y) { return 1 - (x * x + y * y) / 2; }, 2.0 / 3, 9},
+        {"a cubic", ChangingLight, [](double x, double y) { return 0.5 + 0.3 * x * x * x * y * y; }, 0.5, 9},
+        {"a bowl over a line", LightRange{0.5, 2, 0, 0}, [](double x, double) { return 1 - x * x; }, 2.0 / 3, 3},
+        {"one light", LightRange{0.7, 0.7, 0.1, 0.1}, [](double, double) { return 0.7; }, 0.7, 1},
     };
     for (const auto& oneCase : cases) {
         SCOPED_TRACE(oneCase.surface);
-        EXPECT_NEAR(ExpectedOverRange(oneCase.centreThenCorners), oneCase.expected, 1e-12);
+        const LightRange& range = oneCase.range;
+        const WeightedLights weighted = LightsToEstimate(range);
+        ASSERT_EQ(weighted.lights.size(), oneCase.lights);
+        ASSERT_EQ(weighted.weights.size(), oneCase.lights);
+        EXPECT_EQ(weighted.lights.front(), CornersAndCentre(range).front());
+        const auto across = [](double value, double low, double high) {
+            return low == high ? 0 : (2 * value - low - high) / (high - low);
+        };
+        double expected = 0;
+        for (std::size_t light = 0; light < weighted.lights.size(); ++light) {
+            const LightChange& change = weighted.lights[light];
+            const double x = across(std::log(change.gain), std::log(range.gainLow), std::log(range.gainHigh));
+            const double y = across(change.tint, range.tintLow, range.tintHigh);
+            EXPECT_LE(std::abs(x), 1 + 1e-12);
+            EXPECT_LE(std::abs(y), 1 + 1e-12);
+            if (light + 4 >= weighted.lights.size() && oneCase.lights == 9)
+                EXPECT_NEAR(std::abs(x) * std::abs(y), 1, 1e-12) << "the corners come last";
+            expected += weighted.weights[light] * oneCase.agreement(x, y);
+        }
+        EXPECT_NEAR(expected, oneCase.mean, 1e-12);
     }
 }
 

@@ -121,6 +121,7 @@ nlohmann::ordered_json UnderLightJson(const FitReport& report)
     for (std::size_t light = 0; light < estimate.lights.size(); ++light)
         lights.push_back({{"gain", estimate.lights[light].gain},
                           {"tint", estimate.lights[light].tint},
+                          {"weight", estimate.weights[light]},
                           {"fitted", any ? nlohmann::ordered_json(estimate.agreement[light]) : nullptr}});
     const LightRange& range = estimate.range;
     return {{"range", {range.gainLow, range.gainHigh, range.tintLow, range.tintHigh}},
