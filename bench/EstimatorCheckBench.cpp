@@ -41,8 +41,8 @@ double MeanOverGrid(const std::vector<FrameData>& frames, const ColourRules& rul
     double sum = 0;
     for (int gainStep = 0; gainStep <= GridSteps; ++gainStep)
         for (int tintStep = 0; tintStep <= GridSteps; ++tintStep) {
-            const double logGain = std::log(range.gainLow) +
-                                   (std::log(range.gainHigh) - std::log(range.gainLow)) * gainStep / GridSteps;
+            const double logGain =
+                std::log(range.gainLow) + (std::log(range.gainHigh) - std::log(range.gainLow)) * gainStep / GridSteps;
             const double tint = range.tintLow + (range.tintHigh - range.tintLow) * tintStep / GridSteps;
             const double weight = (gainStep % GridSteps == 0 ? 0.5 : 1) * (tintStep % GridSteps == 0 ? 0.5 : 1);
             sum += weight * AgreementAt(frames, rules, {std::exp(logGain), tint});
@@ -53,7 +53,8 @@ double MeanOverGrid(const std::vector<FrameData>& frames, const ColourRules& rul
 void Report(benchmark::State& state, const std::string& name, const std::vector<FrameData>& frames,
             const ColourRules& rules, const LightRange& range)
 {
-    const LightEstimate estimate = EstimateUnderLight(frames, rules, range, DefaultTolerance, WorkerCount(0, frames.size()), {}, {});
+    const LightEstimate estimate =
+        EstimateUnderLight(frames, rules, range, DefaultTolerance, WorkerCount(0, frames.size()), {}, {});
     double centreAndCorners = estimate.agreement.front();
     for (std::size_t corner = estimate.agreement.size() - 4; corner < estimate.agreement.size(); ++corner)
         centreAndCorners += estimate.agreement[corner];
@@ -79,6 +80,12 @@ void BM_EstimateOverTheRange(benchmark::State& state)
     Report(state, "changing", frames, fits.changing.rules, ChangingLight);
     Report(state, "toward", frames, fits.toward.rules, DarkerAndCooler);
 }
-BENCHMARK(BM_EstimateOverTheRange)->Arg(31)->Arg(41)->Arg(51)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EstimateOverTheRange)
+    ->Arg(31)
+    ->Arg(41)
+    ->Arg(51)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
