@@ -35,11 +35,12 @@ bool ByFrameNumber(const std::string& a, const std::string& b)
     return a < b;
 }
 
-std::vector<std::string> FrameNamesIn(const std::filesystem::path& folder, std::error_code& error)
+std::vector<std::string> FrameNamesIn(const std::filesystem::path& folder, std::error_code& error,
+                                      std::stop_token stop)
 {
     std::vector<std::string> names;
-    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
-         entry.increment(error)) {
+    for (std::filesystem::directory_iterator entry(folder, error), end;
+         !error && entry != end && !stop.stop_requested(); entry.increment(error)) {
         std::string name = entry->path().filename().string();
         if (IsFrameName(name))
             names.push_back(std::move(name));
@@ -50,10 +51,10 @@ std::vector<std::string> FrameNamesIn(const std::filesystem::path& folder, std::
 
 namespace {
 
-void AddFolder(const std::filesystem::path& folder, std::vector<FrameSource>& sources)
+void AddFolder(const std::filesystem::path& folder, std::vector<FrameSource>& sources, const std::stop_token& stop)
 {
     std::error_code error;
-    const std::vector<std::string> names = FrameNamesIn(folder, error);
+    const std::vector<std::string> names = FrameNamesIn(folder, error, stop);
     if (error) {
         sources.push_back({folder.string(), -1, "cannot list folder " + folder.string() + ": " + error.message()});
         return;
@@ -78,13 +79,15 @@ std::optional<std::pair<dev_t, ino_t>> FileIdentity(const std::string& path)
 
 }  // namespace
 
-std::vector<FrameSource> ListFrameSources(const std::vector<std::string>& arguments)
+std::vector<FrameSource> ListFrameSources(const std::vector<std::string>& arguments, std::stop_token stop)
 {
     std::vector<FrameSource> sources;
     for (const std::string& argument : arguments) {
+        if (stop.stop_requested())
+            break;
         std::error_code error;
         if (std::filesystem::is_directory(argument, error))
-            AddFolder(argument, sources);
+            AddFolder(argument, sources, stop);
         else
             sources.push_back({argument, FrameNumber(std::filesystem::path(argument).filename().string()), {}});
     }

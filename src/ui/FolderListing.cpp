@@ -46,13 +46,12 @@ void FolderListing::Stop()
     m_again = false;
 }
 
-// The listing itself cannot be interrupted; a listing stopped meanwhile
-// posts nothing.
+// A listing stopped meanwhile ends between two entries and posts nothing.
 void FolderListing::Run()
 {
     m_running = true;
     m_task.Start([this, folder = m_folder.toStdString()](std::stop_token stop, const BackgroundTask::Post& post) {
-        std::vector<FrameSource> frames = ListFrameSources({folder});
+        std::vector<FrameSource> frames = ListFrameSources({folder}, stop);
         if (stop.stop_requested())
             return;
         QString problem = TakeProblems(frames);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,20 @@ TEST(FrameList, FramesTakeTheirNumbersFromTheirNames)
     ASSERT_EQ(sources.size(), 2U);
     EXPECT_EQ(sources[0].number, 12);
     EXPECT_EQ(sources[1].number, -1);
+}
+
+// A listing asked to stop gives up between entries; the caller drops what it has.
+TEST(FrameList, AStoppedListingEndsEarly)
+{
+    const TempDir dir;
+    for (const char* name : {"kalun1.bin", "kalun2.bin"})
+        dir.Write(name, {});
+    std::stop_source stop;
+    stop.request_stop();
+    EXPECT_TRUE(ListFrameSources({dir.Path().string(), "kalun3.bin"}, stop.get_token()).empty());
+    std::error_code error;
+    EXPECT_TRUE(FrameNamesIn(dir.Path(), error, stop.get_token()).empty());
+    EXPECT_FALSE(error);
 }
 
 }  // namespace

@@ -155,8 +155,9 @@ TEST(FitUnderLight, ExpectsTheMeanOverTheRange)
             const double y = across(change.tint, range.tintLow, range.tintHigh);
             EXPECT_LE(std::abs(x), 1 + 1e-12);
             EXPECT_LE(std::abs(y), 1 + 1e-12);
-            if (light + 4 >= weighted.lights.size() && oneCase.lights == 9)
+            if (light + 4 >= weighted.lights.size() && oneCase.lights == 9) {
                 EXPECT_NEAR(std::abs(x) * std::abs(y), 1, 1e-12) << "the corners come last";
+            }
             expected += weighted.weights[light] * oneCase.agreement(x, y);
         }
         EXPECT_NEAR(expected, oneCase.mean, 1e-12);
