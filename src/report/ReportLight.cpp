@@ -46,5 +46,9 @@ ReportLight EstimateReportLight(const std::vector<FrameSource>& sources, const R
     light.rules = EstimateUnderLight(frames, heading.rules, range, heading.tolerance, workers, progressFrom(0), stop);
     light.against = EstimateUnderLight(frames, heading.against, range, heading.tolerance, workers,
                                        progressFrom(frames.size()), stop);
+    // The estimate tells only of the calling thread's own chunks, the last
+    // of which may end before the helpers' do.
+    if (progress && light.against.frames == frames.size())
+        progress(2 * frames.size(), 2 * frames.size());
     return light;
 }

@@ -33,8 +33,8 @@ std::vector<FrameData> ReadLightSample(const std::vector<FrameSource>& sources);
 // Re-lights the sample across `range` with EstimateUnderLight, for the
 // heading's rules and then its against rules, on `threads` workers (0: one
 // per core). `progress(done, total)` counts frames re-lit for both (total:
-// twice the sample) on the calling thread. A stop request leaves the
-// estimates without frames.
+// twice the sample) on the calling thread, ending at total unless stopped. A
+// stop request leaves the estimates without frames.
 ReportLight EstimateReportLight(const std::vector<FrameSource>& sources, const ReportHeading& heading,
                                 const LightRange& range, unsigned threads,
                                 const std::function<void(std::size_t done, std::size_t total)>& progress,
