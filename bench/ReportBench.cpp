@@ -2,7 +2,8 @@
 // synthetic frames, both run as the tool runs them (its command line parsed
 // in this process, output to /dev/null), on every core and timed by the wall
 // clock. The report scans once with two rule sets, draws the worst frames and
-// writes one page; the scan formats a JSON line per frame.
+// writes one page; the scan formats a JSON line per frame. With --light the
+// report also re-lights a sample of the frames.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -50,18 +51,35 @@ void BM_ScanJsonCommand(benchmark::State& state)
 }
 BENCHMARK(BM_ScanJsonCommand)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-void BM_ReportCommand(benchmark::State& state)
+// Runs the report with `options` after the folder and the page, and counts
+// the page's size and the growth of the peak memory.
+void RunReport(benchmark::State& state, const std::vector<std::string>& options)
 {
     const std::string folder = SynthFolderPath();
     const std::string page = (std::filesystem::temp_directory_path() / "kalun-bench-report.html").string();
+    std::vector<std::string> arguments{"report", folder, "--html", page};
+    arguments.insert(arguments.end(), options.begin(), options.end());
     const long peakBefore = benchframes::PeakResidentKiB();
     for (auto _ : state)
-        RunTool({"report", folder, "--html", page});
+        RunTool(arguments);
     state.SetItemsProcessed(state.iterations() * benchframes::SynthFolderFrames);
     state.counters["PageKiB"] = static_cast<double>(std::filesystem::file_size(page)) / 1024;
     state.counters["PeakGrowthKiB"] = static_cast<double>(benchframes::PeakResidentKiB() - peakBefore);
     std::filesystem::remove(page);
 }
+
+void BM_ReportCommand(benchmark::State& state)
+{
+    RunReport(state, {});
+}
 BENCHMARK(BM_ReportCommand)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The same with the figures under light: 600 of the frames read again and
+// re-lit at five lights for each rule set.
+void BM_ReportCommandUnderLight(benchmark::State& state)
+{
+    RunReport(state, {"--light", "0.35,1.2,-0.25,0.1"});
+}
+BENCHMARK(BM_ReportCommandUnderLight)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -31,6 +31,8 @@ figure { margin: 0; width: 288px; }
 .frame svg { position: absolute; left: 0; top: 0; }
 figcaption { font-size: 12px; overflow-wrap: anywhere; }
 .key span { margin-left: 12px; font-size: 16px; }
+details { margin-top: 1.6em; }
+summary { font-size: 1.5em; font-weight: bold; border-bottom: 1px solid #ccc; cursor: pointer; }
 </style>
 </head>
 <body>
@@ -39,18 +41,20 @@ figcaption { font-size: 12px; overflow-wrap: anywhere; }
 }  // namespace
 
 std::string ReportPage(const ReportHeading& heading, const ReportCollector& collected,
-                       const std::vector<Thumbnail>& thumbnails)
+                       const ReportHeadline& headline, const std::vector<Thumbnail>& thumbnails)
 {
     std::string page(Head);
     page += "Recording report: " + EscapeMarkup(FolderList(heading.folders)) + "</title>\n";
     page += Style;
     page += "<h1>Recording report</h1>\n";
     page += SummarySection(heading, collected);
+    page += RecordingsSection(heading, headline.recordings);
+    page += LightSection(heading, headline.light);
+    page += TimelineSection(heading, collected);
+    page += ThumbnailSection(heading, thumbnails);
+    page += RulesSection(heading);
+    page += PlotSection(heading, collected);
     page += DisagreementSection(heading, collected);
     page += UnreadableSection(collected);
-    page += RulesSection(heading);
-    page += TimelineSection(heading, collected);
-    page += PlotSection(heading, collected);
-    page += ThumbnailSection(heading, thumbnails);
     return page + "</body>\n</html>\n";
 }

@@ -110,18 +110,19 @@ std::string SummarySection(const ReportHeading& heading, const ReportCollector& 
     for (const Figure& figure : Figures())
         html += "<tr><th>" + EscapeMarkup(figure.label) + "</th>" + FigureCell(figure, "rules", rules) +
                 FigureCell(figure, "against", against) + "</tr>\n";
-    return html + "</table>\n";
+    const int differ = collected.DisagreementCount();
+    return html + "</table>\n<p><span id=\"disagreement-count\" data-value=\"" + std::to_string(differ) + "\">" +
+           std::to_string(differ) + "</span> frames get another verdict from " + EscapeMarkup(heading.rulesName) +
+           " than from " + EscapeMarkup(heading.againstName) + ".</p>\n";
 }
 
 std::string DisagreementSection(const ReportHeading& heading, const ReportCollector& collected)
 {
     const int count = collected.DisagreementCount();
-    std::string html = "<h2 id=\"disagreements\">Where the two rule sets differ</h2>\n<p><span id=\"disagreement-count\" "
-                       "data-value=\"" + std::to_string(count) + "\">" + std::to_string(count) +
-                       "</span> frames get another verdict from " + EscapeMarkup(heading.rulesName) + " than from " +
-                       EscapeMarkup(heading.againstName) + ".</p>\n";
+    std::string html = "<details id=\"disagreements\">\n<summary>Where the two rule sets differ: " +
+                       std::to_string(count) + " frames</summary>\n";
     if (count == 0)
-        return html;
+        return html + "<p>Both rule sets give every frame the same verdict.</p>\n</details>\n";
     html += MoreThanListed(count, collected.Disagreements().size());
     html += "<table>\n<tr><th>file</th><th>" + EscapeMarkup(heading.rulesName) + "</th><th>" +
             EscapeMarkup(heading.againstName) + "</th><th>numbers, " + EscapeMarkup(heading.rulesName) +
@@ -130,19 +131,20 @@ std::string DisagreementSection(const ReportHeading& heading, const ReportCollec
         html += "<tr><td>" + EscapeMarkup(row.file) + "</td>" + Verdicts(row) + "<td>" +
                 EscapeMarkup(RowNumbers(row)) + "</td><td>" + EscapeMarkup(RowNumbers(AgainstRow(row))) +
                 "</td></tr>\n";
-    return html + "</table>\n";
+    return html + "</table>\n</details>\n";
 }
 
 std::string UnreadableSection(const ReportCollector& collected)
 {
     const int count = collected.RulesSummary().errors;
-    std::string html = "<h2 id=\"unreadable\">Unreadable frames</h2>\n";
+    std::string html =
+        "<details id=\"unreadable\">\n<summary>Unreadable frames: " + std::to_string(count) + "</summary>\n";
     if (count == 0)
-        return html + "<p>Every frame was read.</p>\n";
+        return html + "<p>Every frame was read.</p>\n</details>\n";
     html += MoreThanListed(count, collected.Unreadable().size());
     html += "<table>\n<tr><th>file</th><th>why</th></tr>\n";
     for (const ScanRow& row : collected.Unreadable())
         html += "<tr class=\"unreadable\"><td>" + EscapeMarkup(row.file) + "</td><td>" + EscapeMarkup(row.error) +
                 "</td></tr>\n";
-    return html + "</table>\n";
+    return html + "</table>\n</details>\n";
 }

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "NumberText.h"
 #include "SynthScene.h"
 #include "TestFrames.h"
 #include "TestText.h"
@@ -39,14 +40,19 @@ std::string ReadText(const std::filesystem::path& path)
     return text.str();
 }
 
-// `count` synthetic frames of seed 1 in `folder`, and one name that is a folder.
-ReportRequest SynthRequest(const std::filesystem::path& folder, int count)
+void WriteSynthFrames(const std::filesystem::path& folder, int seed, int count)
 {
     for (int number = 1; number <= count; ++number) {
-        const FrameData frame = MakeScene(1, number).frame;
+        const FrameData frame = MakeScene(seed, number).frame;
         std::ofstream(folder / SynthFileName(number), std::ios::binary)
             .write(reinterpret_cast<const char*>(frame.data()), static_cast<std::streamsize>(frame.size()));
     }
+}
+
+// `count` synthetic frames of seed 1 in `folder`, and one name that is a folder.
+ReportRequest SynthRequest(const std::filesystem::path& folder, int count)
+{
+    WriteSynthFrames(folder, 1, count);
     std::filesystem::create_directory(folder / SynthFileName(count + 1));
     ReportRequest request;
     request.sources = ListFrameSources({folder.string()});
@@ -120,6 +126,92 @@ TEST(WriteReport, AStopRequestOrAFailedWriteLeavesAnEarlierPageAsItWas)
     EXPECT_EQ(onFrame.written.error, "cannot write " + request.htmlPath + ": it is one of the frames reported on");
     EXPECT_EQ(untouched.rows, 0);
     EXPECT_EQ(ReadText(frame), frameBytes);
+}
+
+// The part of `page` from `start` to the next `end` after it, both included.
+std::string Between(const std::string& page, const std::string& start, const std::string& end)
+{
+    const std::size_t from = page.find(start);
+    if (from == std::string::npos)
+        return {};
+    return page.substr(from, page.find(end, from + start.size()) + end.size() - from);
+}
+
+// The page's data-value of `id`, "" when it has none.
+std::string DataValue(const std::string& page, const std::string& id)
+{
+    const std::string start = "id=\"" + id + "\" data-value=\"";
+    const std::size_t from = page.find(start);
+    if (from == std::string::npos)
+        return {};
+    const std::size_t value = from + start.size();
+    return page.substr(value, page.find('"', value) - value);
+}
+
+TEST(WriteReport, LeadsWithTheAnswerGivesEachRecordingAndFoldsTheLongLists)
+{
+    const TempDir dir;
+    const std::filesystem::path first = dir.Path() / "first";
+    const std::filesystem::path second = dir.Path() / "second";
+    std::filesystem::create_directories(first);
+    std::filesystem::create_directories(second);
+    ReportRequest request = SynthRequest(first, 30);
+    request.heading.rules.Boxes.front().V = {97, 115};  // narrower: the rule sets judge some frames apart
+    WriteSynthFrames(second, 2, 20);
+    request.heading.folders = {first.string(), second.string()};
+    request.sources = ListFrameSources(request.heading.folders);
+    FakeEncoder encoder;
+    CountingSink observer;
+    const ReportOutcome outcome = WriteReport(request, encoder, observer);
+    ASSERT_TRUE(outcome.written.ok) << outcome.written.error;
+    EXPECT_FALSE(outcome.light);
+    const std::string page = ReadText(request.htmlPath);
+
+    std::size_t previous = 0;
+    for (const std::string section :
+         {"id=\"summary\"", "id=\"disagreement-count\"", "id=\"recordings\"", "id=\"timeline\"", "id=\"frames\"",
+          "id=\"rules\"", "id=\"errors\"", "<details id=\"disagreements\">", "<details id=\"unreadable\">"}) {
+        const std::size_t at = page.find(section);
+        ASSERT_NE(at, std::string::npos) << section;
+        EXPECT_GT(at, previous) << section;
+        previous = at;
+    }
+    const std::string differCount = DataValue(page, "disagreement-count");
+    ASSERT_GT(std::stoi(differCount), 0);
+    const std::string differ = Between(page, "<details id=\"disagreements\">", "</details>");
+    EXPECT_NE(differ.find("<summary>Where the two rule sets differ: " + differCount + " frames</summary>"),
+              std::string::npos);
+    EXPECT_EQ(testtext::Occurrences(differ, "<tr><td>"), static_cast<std::size_t>(std::stoi(differCount)));
+    const std::string unreadable = Between(page, "<details id=\"unreadable\">", "</details>");
+    EXPECT_NE(unreadable.find("<summary>Unreadable frames: 1</summary>"), std::string::npos);
+    EXPECT_EQ(testtext::Occurrences(unreadable, "<tr class=\"unreadable\">"), 1U);
+    EXPECT_EQ(page.find("-light-"), std::string::npos) << "nothing of light was asked for";
+    EXPECT_EQ(page.find("id=\"light"), std::string::npos);
+
+    // Each recording's figures are a scan of its folder alone.
+    for (const std::size_t recording : {1U, 2U}) {
+        ScanOptions options;
+        options.rules = request.heading.rules;
+        options.against = request.heading.against;
+        const std::vector<FrameSource> sources = ListFrameSources({request.heading.folders[recording - 1]});
+        ReportCollector scanned(sources.size());
+        ScanFrames(sources, options, scanned);
+        const std::string id = "recording-" + std::to_string(recording) + "-";
+        EXPECT_EQ(DataValue(page, id + "frames"), std::to_string(sources.size()));
+        EXPECT_EQ(DataValue(page, id + "rules-agreement"), ExactText(*scanned.RulesSummary().AgreementRate()));
+        EXPECT_EQ(DataValue(page, id + "against-agreement"), ExactText(*scanned.AgainstSummary().AgreementRate()));
+    }
+}
+
+// One folder is one recording: no table of recordings.
+TEST(WriteReport, OneRecordingHasNoTableOfRecordings)
+{
+    const TempDir dir;
+    const ReportRequest request = SynthRequest(dir.Path(), 5);
+    FakeEncoder encoder;
+    CountingSink observer;
+    ASSERT_TRUE(WriteReport(request, encoder, observer).written.ok);
+    EXPECT_EQ(ReadText(request.htmlPath).find("recording-1-"), std::string::npos);
 }
 
 }  // namespace

@@ -91,6 +91,16 @@ std::string Joined(const std::vector<std::string>& lines)
     return text;
 }
 
+// Opens `page` in Chromium, which must load it, log nothing and request nothing else.
+BrowserView OpenQuietly(const std::filesystem::path& page, const TempDir& scratch)
+{
+    BrowserView view = OpenInChromium(page, scratch);
+    EXPECT_EQ(view.exitCode, 0);
+    EXPECT_TRUE(view.console.empty()) << Joined(view.console);
+    EXPECT_TRUE(view.leftThePage.empty()) << Joined(view.leftThePage);
+    return view;
+}
+
 TEST(ReportInBrowser, ShowsTheScanFiguresAndPicturesLoadingNothing)
 {
     const TempDir dir;
@@ -117,6 +127,39 @@ TEST(ReportInBrowser, ShowsTheScanFiguresAndPicturesLoadingNothing)
     EXPECT_GT(thumbnails, 0U);
     EXPECT_EQ(testtext::Occurrences(view.dom, "<figure class=\"thumb\">"), thumbnails);
     EXPECT_EQ(testtext::Occurrences(view.dom, "<img src=\"data:image/png;base64,"), thumbnails);
+}
+
+// Two recordings under a light range: the browser shows the headline, the
+// timeline and the frames to look at before the rest, and keeps the long
+// lists folded (a closed <details>, which needs no script).
+TEST(ReportInBrowser, LeadsWithTheAnswerAndKeepsTheListsFolded)
+{
+    const TempDir dir;
+    for (const std::string folder : {"first", "second"}) {
+        std::filesystem::create_directory(dir.Path() / folder);
+        for (int number = 1; number <= 60; ++number)
+            dir.Write(folder + "/" + SynthFileName(number), Bytes(MakeScene(folder == "first" ? 1 : 2, number).frame));
+    }
+    dir.Write("narrow.json", reportchecks::TextBytes(reportchecks::NarrowRules));
+    const auto report = RunKalunFrame({"report", "first", "second", "--rules", "narrow.json", "--light",
+                                       "0.35,1.2,-0.25,0.1", "--html", "report.html"},
+                                      dir.Path());
+    ASSERT_EQ(report.exitCode, 0) << report.err;
+
+    const TempDir scratch;
+    const BrowserView view = OpenQuietly(dir.Path() / "report.html", scratch);
+    if (std::getenv("KALUN_SCREENSHOT_DIR") != nullptr)
+        return;
+    std::size_t previous = 0;
+    for (const std::string part : {"id=\"summary\"", "id=\"recording-2-frames\"", "id=\"rules-light-expected\"",
+                                   "id=\"against-light-worst\"", "id=\"timeline\"", "id=\"frames\"", "id=\"rules\"",
+                                   "<details id=\"disagreements\">", "<details id=\"unreadable\">"}) {
+        const std::size_t at = view.dom.find(part);
+        ASSERT_NE(at, std::string::npos) << part;
+        EXPECT_GT(at, previous) << part;
+        previous = at;
+    }
+    EXPECT_EQ(view.dom.find("<details open"), std::string::npos);
 }
 
 // The checks above would see a page that reaches out or logs: a page without

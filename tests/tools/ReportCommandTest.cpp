@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "FrameLoad.h"
+#include "LightEstimate.h"
+#include "NumberText.h"
 #include "ReportChecks.h"
+#include "RulesFile.h"
 #include "SynthScene.h"
 #include "TestFrames.h"
 #include "TestText.h"
@@ -109,6 +114,62 @@ TEST(ReportCommand, RefusesBadRulesAndFramesAsOutputWritingNothing)
         EXPECT_FALSE(std::filesystem::exists(dir.Path() / "out.xml"));
     }
     EXPECT_EQ(std::filesystem::file_size(dir.Path() / "frames/kalun001.bin"), FrameBytes);
+}
+
+// The figures under light are EstimateUnderLight's on the frames re-lit,
+// here every frame of both folders (fewer than LightSampleFrames), in order.
+TEST(ReportCommand, FiguresUnderLightAreTheEstimateOnTheSameFrames)
+{
+    const TempDir dir;
+    WriteSynthFrames(dir, "first", 25);
+    WriteSynthFrames(dir, "second", 15);
+    dir.Write("narrow.json", TextBytes(reportchecks::NarrowRules));
+    const auto report = RunKalunFrame({"report", "first", "second", "--rules", "narrow.json", "--light",
+                                       "0.35,1.2,-0.25,0.1", "--html", "report.html"},
+                                      dir.Path());
+    ASSERT_EQ(report.exitCode, 0) << report.err;
+    const std::string html = ReadText(dir.Path() / "report.html");
+
+    std::vector<FrameData> frames;
+    for (const FrameSource& source :
+         ListFrameSources({(dir.Path() / "first").string(), (dir.Path() / "second").string()}))
+        frames.push_back(LoadFrameFile(source.path).frame);
+    const LightRange range{0.35, 1.2, -0.25, 0.1};
+    const std::map<std::string, ColourRules> ruleSets = {
+        {"rules", *ParseRules(reportchecks::NarrowRules, "narrow.json").Rules}, {"against", DeviceColourRules()}};
+    for (const auto& [side, rules] : ruleSets) {
+        const LightEstimate expected = EstimateUnderLight(frames, rules, range, DefaultTolerance, 1, {}, {});
+        ASSERT_EQ(expected.frames, 40U);
+        EXPECT_NE(html.find("id=\"" + side + "-light-expected\" data-value=\"" + ExactText(expected.expected) + "\""),
+                  std::string::npos)
+            << side;
+        EXPECT_NE(html.find("id=\"" + side + "-light-worst\" data-value=\"" + ExactText(expected.worst) + "\""),
+                  std::string::npos)
+            << side;
+        for (std::size_t light = 0; light < expected.lights.size(); ++light)
+            EXPECT_NE(html.find("id=\"" + side + "-light-" + std::to_string(light) + "\" data-value=\"" +
+                                ExactText(expected.agreement[light]) + "\""),
+                      std::string::npos)
+                << side << " " << light;
+    }
+    EXPECT_NE(html.find("id=\"light-frames\" data-value=\"40\""), std::string::npos);
+    ExpectTidy(dir.Path() / "report.html");
+}
+
+TEST(ReportCommand, ABadLightRangeIsExitTwoAndWritesNothing)
+{
+    const TempDir dir;
+    WriteSynthFrames(dir, "frames", 3);
+    for (const std::string light : {"1.2,0.35,0,0", "0,1,0,0", "0.5,1.5,-1,0", "0.5,1.5", "0.5,1.5,0,0,0", "a,1,0,0",
+                                    "0.5,1.5,0,nan"}) {
+        const auto run =
+            RunKalunFrame({"report", "frames", "--html", "out.html", "--junit", "out.xml", "--light", light}, dir.Path());
+        EXPECT_EQ(run.exitCode, 2) << light << ": " << run.err;
+        EXPECT_EQ(run.ErrorLines(), 1) << run.err;
+        EXPECT_NE(run.err.find("--light"), std::string::npos) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(dir.Path() / "out.html"));
+        EXPECT_FALSE(std::filesystem::exists(dir.Path() / "out.xml"));
+    }
 }
 
 }  // namespace

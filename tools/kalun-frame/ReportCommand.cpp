@@ -9,6 +9,7 @@
 #include "CommandArguments.h"
 #include "FrameBatch.h"
 #include "JunitReport.h"
+#include "LightOptions.h"
 #include "PngEncoder.h"
 #include "ReportWriter.h"
 #include "RulesOption.h"
@@ -26,6 +27,7 @@ struct ReportCommandOptions {
     std::optional<std::string> junit;
     double tolerance = DefaultTolerance;
     unsigned threads = 0;
+    std::optional<LightRange> light;
 };
 
 // How a page names a rule set: its file, or the device's own.
@@ -78,6 +80,8 @@ ReportRequest Request(const ReportCommandOptions& options)
     request.threads = options.threads;
     request.htmlPath = options.html;
     request.sources = ListFrameSources(options.inputs);
+    request.light = options.light;
+    request.lightProgress = ProgressOnTerminal(request.sources.size(), "re-lit", ReportOutput::AfterWork);
     return request;
 }
 
@@ -115,5 +119,8 @@ void AddReportCommand(CLI::App& app)
     AddJunitOption(*command, options->junit);
     AddToleranceOption(*command, options->tolerance);
     AddThreadsOption(*command, options->threads, "frames scanned at once (0: one per core)");
+    AddLightRangeOption(*command, options->light,
+                        "also give each rule set's agreement with up to 600 frames, evenly spread, re-lit across "
+                        "this range of light relative to the frames' own (e.g. 0.35,1.2,-0.25,0.1)");
     command->callback([options] { RunReport(*options); });
 }

@@ -1,0 +1,54 @@
+#include "ReportLight.h"
+
+#include <algorithm>
+
+#include "FrameLoad.h"
+#include "HelperThreads.h"
+#include "ReportPage.h"
+
+std::vector<std::size_t> SpreadPositions(std::size_t count, std::size_t limit)
+{
+    const std::size_t taken = std::min(count, limit);
+    std::vector<std::size_t> positions;
+    positions.reserve(taken);
+    for (std::size_t slot = 0; slot < taken; ++slot)
+        positions.push_back(slot * count / taken);
+    return positions;
+}
+
+std::vector<FrameData> ReadLightSample(const std::vector<FrameSource>& sources)
+{
+    std::vector<FrameData> frames;
+    for (const std::size_t position : SpreadPositions(sources.size(), LightSampleFrames)) {
+        if (!sources[position].error.empty())
+            continue;
+        const LoadedFrame loaded = LoadFrameFile(sources[position].path);
+        if (loaded.Ok())
+            frames.push_back(loaded.frame);
+    }
+    return frames;
+}
+
+ReportLight EstimateReportLight(const std::vector<FrameSource>& sources, const ReportHeading& heading,
+                                const LightRange& range, unsigned threads,
+                                const std::function<void(std::size_t done, std::size_t total)>& progress,
+                                std::stop_token stop)
+{
+    const std::vector<FrameData> frames = ReadLightSample(sources);
+    const unsigned workers = WorkerCount(threads, frames.size());
+    const auto progressFrom = [&progress, total = 2 * frames.size()](std::size_t before) {
+        return [&progress, total, before](std::size_t done) {
+            if (progress)
+                progress(before + done, total);
+        };
+    };
+    ReportLight light;
+    light.rules = EstimateUnderLight(frames, heading.rules, range, heading.tolerance, workers, progressFrom(0), stop);
+    light.against = EstimateUnderLight(frames, heading.against, range, heading.tolerance, workers,
+                                       progressFrom(frames.size()), stop);
+    // The estimate tells only of the calling thread's own chunks, the last
+    // of which may end before the helpers' do.
+    if (progress && light.against.frames == frames.size())
+        progress(2 * frames.size(), 2 * frames.size());
+    return light;
+}
