@@ -1,20 +1,9 @@
 #include "ReportLight.h"
 
-#include <algorithm>
-
 #include "FrameLoad.h"
 #include "HelperThreads.h"
 #include "ReportPage.h"
-
-std::vector<std::size_t> SpreadPositions(std::size_t count, std::size_t limit)
-{
-    const std::size_t taken = std::min(count, limit);
-    std::vector<std::size_t> positions;
-    positions.reserve(taken);
-    for (std::size_t slot = 0; slot < taken; ++slot)
-        positions.push_back(slot * count / taken);
-    return positions;
-}
+#include "SpreadPositions.h"
 
 std::vector<FrameData> ReadLightSample(const std::vector<FrameSource>& sources)
 {
@@ -46,9 +35,5 @@ ReportLight EstimateReportLight(const std::vector<FrameSource>& sources, const R
     light.rules = EstimateUnderLight(frames, heading.rules, range, heading.tolerance, workers, progressFrom(0), stop);
     light.against = EstimateUnderLight(frames, heading.against, range, heading.tolerance, workers,
                                        progressFrom(frames.size()), stop);
-    // The estimate tells only of the calling thread's own chunks, the last
-    // of which may end before the helpers' do.
-    if (progress && light.against.frames == frames.size())
-        progress(2 * frames.size(), 2 * frames.size());
     return light;
 }

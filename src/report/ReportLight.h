@@ -22,10 +22,6 @@ struct ReportLight {
     LightEstimate against;
 };
 
-// The positions of at most `limit` of `count` items, evenly spread from the
-// first on, in order: position s * count / taken for slot s.
-std::vector<std::size_t> SpreadPositions(std::size_t count, std::size_t limit);
-
 // The frames at SpreadPositions(sources, LightSampleFrames), read again; a
 // frame that cannot be read is left out (the scan lists it).
 std::vector<FrameData> ReadLightSample(const std::vector<FrameSource>& sources);

@@ -5,6 +5,7 @@
 
 #include "FrameJudge.h"
 #include "ParallelChunks.h"
+#include "SpreadPositions.h"
 
 namespace {
 
@@ -36,9 +37,9 @@ std::vector<std::size_t> SampleSlots(const std::vector<std::uint8_t>& heldOut, b
         if ((heldOut[position] != 0) == ofHeldOut)
             candidates.push_back(position);
     std::vector<std::size_t> slots(heldOut.size(), NotSampled);
-    const std::size_t taken = std::min(sampleFrames, candidates.size());
-    for (std::size_t slot = 0; slot < taken; ++slot)
-        slots[candidates[slot * candidates.size() / taken]] = slot;
+    const std::vector<std::size_t> spread = SpreadPositions(candidates.size(), sampleFrames);
+    for (std::size_t slot = 0; slot < spread.size(); ++slot)
+        slots[candidates[spread[slot]]] = slot;
     return slots;
 }
 

@@ -27,6 +27,7 @@ std::size_t ForEachChunk(std::size_t count, unsigned workers, std::stop_token st
     const std::size_t chunk = ChunkSize(count, workers);
     std::atomic<std::size_t> next{0};
     std::atomic<std::size_t> done{0};
+    std::size_t reported = 0;  // by worker 0 alone
     const auto runWorker = [&](unsigned worker, const std::stop_token& stopped) {
         while (!stopped.stop_requested()) {
             const std::size_t first = next.fetch_add(chunk);
@@ -36,7 +37,7 @@ std::size_t ForEachChunk(std::size_t count, unsigned workers, std::stop_token st
             work(first, end, worker);
             const std::size_t doneNow = done.fetch_add(end - first) + (end - first);
             if (worker == 0 && progress)
-                progress(doneNow);
+                progress(reported = doneNow);
         }
     };
     // After what its helpers use, so they are joined before it goes.
@@ -45,5 +46,9 @@ std::size_t ForEachChunk(std::size_t count, unsigned workers, std::stop_token st
         helpers.Start([&runWorker, worker, stopped = helpers.Stopped()] { runWorker(worker, stopped); });
     helpers.Run([&runWorker, &helpers] { runWorker(0, helpers.Stopped()); });
     helpers.Join();
+    // The helpers' last chunks may end after the caller's: progress ends at
+    // what was done.
+    if (progress && done.load() != reported)
+        progress(done.load());
     return done.load();
 }

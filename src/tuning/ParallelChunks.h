@@ -10,7 +10,8 @@
 // threads, the calling thread being worker 0, and calls
 // work(first, end, worker) for each chunk [first, end). A worker's calls
 // never overlap, so per-worker state needs no lock. After each of its own
-// chunks worker 0 calls progress(items done so far) on the calling thread.
+// chunks worker 0 calls progress(items done so far) on the calling thread,
+// and once more at the end when the helpers did the last items.
 // A stop request leaves the chunks not yet started undone. Returns the items
 // done. Fails as every pool does (HelperThreads): the first exception of
 // `work` or `progress` on any thread leaves the chunks not yet started

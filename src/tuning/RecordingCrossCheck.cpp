@@ -1,7 +1,6 @@
 #include "RecordingCrossCheck.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "ParallelChunks.h"
 #include "Recordings.h"
@@ -24,7 +23,7 @@ RecordingCheck Judge(const std::vector<FrameSource>& judged, const ColourRules& 
     else if (agreement.done < judged.size())
         error = "the check was stopped";
     RecordingCheck check;
-    check.folder = std::filesystem::path(judged.front().path).parent_path().string();
+    check.folder = RecordingFolder(judged.front());
     check.frames = judged.size();
     check.agreement = static_cast<double>(agreement.learntAgree) / static_cast<double>(judged.size());
     return check;

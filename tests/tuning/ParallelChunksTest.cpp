@@ -43,6 +43,8 @@ TEST(ParallelChunks, DoesEveryItemOnceAndReportsProgressOnTheCaller)
         ASSERT_EQ(calls[item].load(), 1) << item;
     EXPECT_FALSE(progressOffCaller);
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.back(), Items) << "progress ends at every item, whoever did the last";
 }
 
 // Waits, for at most a few seconds, until `flag` is set.

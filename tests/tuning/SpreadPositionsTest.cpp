@@ -1,10 +1,13 @@
-#include "ReportLight.h"
+#include "SpreadPositions.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 namespace {
+
+// As many as the fit and the report keep.
+constexpr std::size_t Taken = 600;
 
 TEST(SpreadPositions, TakesEveryItemUpToTheLimitAndSpreadsEvenlyBeyond)
 {
@@ -23,13 +26,13 @@ TEST(SpreadPositions, TakesEveryItemUpToTheLimitAndSpreadsEvenlyBeyond)
         EXPECT_EQ(SpreadPositions(spread.count, spread.limit), spread.positions) << spread.count << " " << spread.limit;
 
     // A long recording: the sample reaches its end in even steps.
-    const std::vector<std::size_t> positions = SpreadPositions(100'003, LightSampleFrames);
-    ASSERT_EQ(positions.size(), LightSampleFrames);
+    const std::vector<std::size_t> positions = SpreadPositions(100'003, Taken);
+    ASSERT_EQ(positions.size(), Taken);
     EXPECT_EQ(positions.front(), 0U);
-    EXPECT_GE(positions.back(), 100'003 - 100'003 / LightSampleFrames - 1);
+    EXPECT_GE(positions.back(), 100'003 - 100'003 / Taken - 1);
     for (std::size_t at = 1; at < positions.size(); ++at) {
-        EXPECT_GE(positions[at] - positions[at - 1], 100'003 / LightSampleFrames);
-        EXPECT_LE(positions[at] - positions[at - 1], 100'003 / LightSampleFrames + 1);
+        EXPECT_GE(positions[at] - positions[at - 1], 100'003 / Taken);
+        EXPECT_LE(positions[at] - positions[at - 1], 100'003 / Taken + 1);
     }
 }
 
