@@ -4,12 +4,13 @@
 // measures the longest time the event loop went without running it, with the
 // device rules and with edited ones, beside the same scan run directly, as
 // kalun-frame scan runs it; what a Load costs
-// the window's thread; a rules change while the background work is stuck in
+// the window's thread; a change of the large view's light; a rules change while the background work is stuck in
 // reads of 200 ms each; and a fit started and cancelled.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -242,6 +243,26 @@ void BM_TuningLoad(benchmark::State& state)
     QDir::setCurrent(previous);
 }
 BENCHMARK(BM_TuningLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The large view's light changed on a loaded frame, back and forth by one
+// step: the frame re-lit, converted, judged by the rules being edited and
+// drawn, all on the window's thread, painted before the next change.
+void BM_TuningRelightGain(benchmark::State& state)
+{
+    TuningWindow tuning;
+    tuning.resize(LaptopScreen);
+    tuning.show();
+    tuning.ShowFrame(benchframes::SampleFrame(), QStringLiteral("0"));
+    QCoreApplication::processEvents();
+    auto* gain = tuning.findChild<QDoubleSpinBox*>(QStringLiteral("SpinRelightGain"));
+    double value = 0.5;
+    for (auto _ : state) {
+        value = value == 0.5 ? 0.55 : 0.5;
+        gain->setValue(value);
+        QCoreApplication::processEvents();  // paints the view re-lit
+    }
+}
+BENCHMARK(BM_TuningRelightGain)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The background work stuck in a read of 200 ms, as on a slow network folder,
 // that looks at its stop request only between reads: stopping it and

@@ -1,5 +1,6 @@
 #include "FitPanel.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,11 +11,16 @@
 
 #include "BackgroundTask.h"
 #include "BatchedProgress.h"
+#include "LightRangeControls.h"
 #include "RunControls.h"
 #include "ShowMessage.h"
 #include "TuningControls.h"
 
 namespace {
+
+// The panel shares its column with the recording list, which must keep room
+// for ten rows on a laptop screen: its lines stand close together.
+constexpr int CompactSpacing = 2;
 
 QString Percent(double rate)
 {
@@ -32,6 +38,41 @@ QString ProposalAgreement(const FitReport& report)
     return QObject::tr("%1 (%2 of %3 frames)").arg(Percent(rate)).arg(agreeing, 0, 'f', 0).arg(frames);
 }
 
+QString LightRangeText(const LightRange& range)
+{
+    const auto number = [](double value) { return QString::number(value, 'g'); };
+    return QObject::tr("gain %1 to %2, tint %3 to %4")
+        .arg(number(range.gainLow), number(range.gainHigh), number(range.tintLow), number(range.tintHigh));
+}
+
+// What the held-out frames re-lit across a range say of the fitted rules:
+// the agreement to expect there and at its worst light, first so that a
+// short field shows them, then whether the rules were fitted for that range
+// or for the frames' own light only.
+QString ProposalLight(const FitReport& report)
+{
+    const LightEstimate& estimate = report.underLight;
+    const QString figures =
+        estimate.frames == 0
+            ? QObject::tr("no frames held out to re-light")
+            : QObject::tr("%1 expected, worst %2").arg(Percent(estimate.expected), Percent(estimate.worst));
+    if (report.fittedForLightRange)
+        return QObject::tr("%1; fitted for %2").arg(figures, LightRangeText(estimate.range));
+    return QObject::tr("%1 under changing light (%2); fitted for this light only")
+        .arg(figures, LightRangeText(estimate.range));
+}
+
+// Frames from one recording were all made under one light: every figure of
+// the fit, re-lit or not, starts from it.
+QString ProposalLightNote(const FitReport& report)
+{
+    const QString text = ProposalLight(report);
+    if (report.recordings != 1)
+        return text;
+    return text + QLatin1Char('\n') +
+           QObject::tr("Every frame from one recording: the figures hold for its light only.");
+}
+
 }  // namespace
 
 FitPanel::FitPanel(FramesToFit frames, QWidget* parent) : QWidget(parent), m_frames(std::move(frames))
@@ -39,19 +80,9 @@ FitPanel::FitPanel(FramesToFit frames, QWidget* parent) : QWidget(parent), m_fra
     m_task = new BackgroundTask(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_run = new RunControls(layout, tr("Fit rules to the recording"), tr("Cancel fit"),
-                            {"CommandFit", "CommandCancelFit", "ProgressFit", "TextFit"});
-    auto* agreement = new QHBoxLayout;
-    agreement->addWidget(Named(new QLabel(tr("Agreement, fitted rules")), "LabelProposalAgreement"));
-    m_textProposalAgreement = Named(ReadOnlyField(), "TextProposalAgreement");
-    agreement->addWidget(m_textProposalAgreement, 1);
-    layout->addLayout(agreement);
-    auto* answer = new QHBoxLayout;
-    m_commandApplyFit = Named(new QPushButton(tr("Apply fitted rules")), "CommandApplyFit");
-    m_commandDiscardFit = Named(new QPushButton(tr("Discard them")), "CommandDiscardFit");
-    answer->addWidget(m_commandApplyFit);
-    answer->addWidget(m_commandDiscardFit);
-    layout->addLayout(answer);
+    layout->setSpacing(CompactSpacing);
+    CreateRun(layout);
+    layout->addLayout(CreateProposal());
     SetProposal(std::nullopt);
     connect(m_run, &RunControls::CommandClicked, this, &FitPanel::CommandFit_Click);
     connect(m_run, &RunControls::CancelClicked, this, &FitPanel::CommandCancelFit_Click);
@@ -62,20 +93,67 @@ FitPanel::FitPanel(FramesToFit frames, QWidget* parent) : QWidget(parent), m_fra
 
 FitPanel::~FitPanel() = default;
 
+// The light range's check box over Fit, its progress and its status, with
+// the range itself beside them.
+void FitPanel::CreateRun(QBoxLayout* layout)
+{
+    auto* check = new QHBoxLayout;
+    layout->addLayout(check);
+    auto* beside = new QHBoxLayout;
+    layout->addLayout(beside);
+    auto* run = new QVBoxLayout;
+    run->setSpacing(CompactSpacing);
+    beside->addLayout(run, 1);
+    auto* range = new QGridLayout;
+    range->setVerticalSpacing(CompactSpacing);
+    beside->addLayout(range);
+    beside->setAlignment(range, Qt::AlignTop);
+    m_lightRange = new LightRangeControls(check, range);
+    m_run = new RunControls(run, tr("Fit rules to the recording"), tr("Cancel fit"),
+                            {"CommandFit", "CommandCancelFit", "ProgressFit", "TextFit"});
+}
+
+// The proposal's agreement and its estimate under changing light, each a
+// line, with the person's answer beside them.
+QLayout* FitPanel::CreateProposal()
+{
+    auto* proposal = new QGridLayout;
+    proposal->addWidget(Named(new QLabel(tr("Agreement, fitted rules")), "LabelProposalAgreement"), 0, 0);
+    m_textProposalAgreement = Named(ReadOnlyField(), "TextProposalAgreement");
+    proposal->addWidget(m_textProposalAgreement, 0, 1);
+    proposal->addWidget(Named(new QLabel(tr("Under changing light")), "LabelProposalLight"), 1, 0);
+    m_textProposalLight = Named(ReadOnlyField(), "TextProposalLight");
+    proposal->addWidget(m_textProposalLight, 1, 1);
+    m_commandApplyFit = Named(new QPushButton(tr("Apply")), "CommandApplyFit");
+    m_commandDiscardFit = Named(new QPushButton(tr("Discard")), "CommandDiscardFit");
+    proposal->addWidget(m_commandApplyFit, 0, 2);
+    proposal->addWidget(m_commandDiscardFit, 1, 2);
+    proposal->setColumnStretch(1, 1);
+    proposal->setVerticalSpacing(CompactSpacing);
+    return proposal;
+}
+
 void FitPanel::CommandFit_Click()
 {
+    FitOptions options;
+    options.light = m_lightRange->Range();
+    if (options.light) {
+        if (const std::string problem = LightRangeProblem(*options.light); !problem.empty()) {
+            ShowProblem(tr("The light range cannot be used: %1.").arg(QString::fromStdString(problem)));
+            return;
+        }
+    }
     std::vector<FrameSource> frames = m_frames();
     if (frames.empty()) {
         ShowProblem(tr("The working folder holds no frames."));
         return;
     }
     m_run->Start(tr("Fitting…"));
-    m_task->Start([this, frames = std::move(frames)](std::stop_token stop, const BackgroundTask::Post& post) {
+    m_task->Start([this, options, frames = std::move(frames)](std::stop_token stop, const BackgroundTask::Post& post) {
         BatchedProgress progress(post,
                                  [this](std::size_t done, std::size_t total) { m_run->ShowProgress(done, total); });
         FitReport report = FitRules(
-            frames, FitOptions{}, [&progress](std::size_t done, std::size_t total) { progress.Update(done, total); },
-            stop);
+            frames, options, [&progress](std::size_t done, std::size_t total) { progress.Update(done, total); }, stop);
         if (!stop.stop_requested())
             post([this, report = std::move(report)] { ShowFit(report); });
     });
@@ -100,6 +178,8 @@ void FitPanel::ShowFit(const FitReport& report)
                         Percent(report.heldOut.device)),
                true);
     m_textProposalAgreement->setText(ProposalAgreement(report));
+    m_textProposalLight->setText(ProposalLight(report));
+    m_textProposalLight->setToolTip(ProposalLightNote(report));
     SetProposal(report.rules);
 }
 
@@ -129,8 +209,10 @@ void FitPanel::SetProposal(std::optional<ColourRules> proposal)
     m_proposal = std::move(proposal);
     m_commandApplyFit->setEnabled(m_proposal.has_value());
     m_commandDiscardFit->setEnabled(m_proposal.has_value());
-    if (!m_proposal)
+    if (!m_proposal) {
         m_textProposalAgreement->clear();
+        m_textProposalLight->clear();
+    }
     emit ProposalChanged(m_proposal);
 }
 

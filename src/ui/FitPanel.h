@@ -9,6 +9,9 @@
 #include "FitRules.h"
 
 class BackgroundTask;
+class LightRangeControls;
+class QBoxLayout;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class RunControls;
@@ -16,7 +19,9 @@ class RunControls;
 // Fits rules to the recording in the background, with progress over every
 // pass and a Cancel. A finished fit is only a proposal: its boxes and its
 // agreement are shown beside the rules being edited, and the person applies
-// or discards it; nothing the person edited is replaced unasked.
+// or discards it; nothing the person edited is replaced unasked. The fit is
+// for the frames' own light, or for a range of light the person sets; either
+// way the proposal says what to expect under changing light.
 class FitPanel : public QWidget {
     Q_OBJECT
 
@@ -36,6 +41,8 @@ signals:
     void ProposalApplied(const ColourRules& rules);
 
 private:
+    void CreateRun(QBoxLayout* layout);
+    QLayout* CreateProposal();
     void CommandFit_Click();
     void CommandCancelFit_Click();
     void CommandApplyFit_Click();
@@ -48,8 +55,10 @@ private:
     FramesToFit m_frames;
     std::optional<ColourRules> m_proposal;
     BackgroundTask* m_task = nullptr;
+    LightRangeControls* m_lightRange = nullptr;
     RunControls* m_run = nullptr;
     QLineEdit* m_textProposalAgreement = nullptr;
+    QLineEdit* m_textProposalLight = nullptr;
     QPushButton* m_commandApplyFit = nullptr;
     QPushButton* m_commandDiscardFit = nullptr;
 };

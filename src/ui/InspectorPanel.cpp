@@ -12,6 +12,7 @@
 #include "CogResult.h"
 #include "FrameShown.h"
 #include "PixelInspection.h"
+#include "RelitView.h"
 #include "RulesEditing.h"
 #include "TuningControls.h"
 
@@ -19,15 +20,38 @@ namespace {
 
 constexpr int InspectorLines = 12;
 
+// What the detector found on a frame whose trailer holds `stored`, as the
+// large view draws it; none of it but the stored circle without a result.
+ZoomOverlays Evidence(const Circle& stored, const CogResult* result)
+{
+    ZoomOverlays evidence;
+    evidence.stored = {stored.X, stored.Y, stored.R};
+    if (!result)
+        return evidence;
+    evidence.matched = result->Matched;
+    evidence.detected = {result->CogX, result->CogY, result->CogR};
+    evidence.columns = {result->Columns.Start, result->Columns.End};
+    evidence.rows = {result->Rows.Start, result->Rows.End};
+    return evidence;
+}
+
+// Without a busy run the runs hold no columns or rows worth drawing.
+bool RunsFound(const CogResult* result)
+{
+    return result && result->Classified && result->Rejection != CogRejection::NoBusyRun;
+}
+
 }  // namespace
 
 // The large view over the inspector, a splitter between them; the view's
-// zoom follows the room it is given.
+// zoom follows the room it is given. The view's light is made first, so that
+// a new frame or new rules are re-lit before this panel shows them.
 InspectorPanel::InspectorPanel(const FrameShown& frame, const RulesEditing& editing, QWidget* parent)
     : QWidget(parent), m_frame(frame), m_editing(editing)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    m_relit = new RelitView(m_frame, m_editing);
     m_splitter = new QSplitter(Qt::Vertical);
     m_splitter->setObjectName(QStringLiteral("SplitterView"));
     m_splitter->setChildrenCollapsible(false);
@@ -37,6 +61,7 @@ InspectorPanel::InspectorPanel(const FrameShown& frame, const RulesEditing& edit
     auto* belowLayout = new QVBoxLayout(below);
     belowLayout->setContentsMargins(0, 0, 0, 0);
     belowLayout->addWidget(CreateChecks());
+    belowLayout->addWidget(m_relit);
     m_textInspector = Named(new QPlainTextEdit, "TextInspector");
     m_textInspector->setReadOnly(true);
     m_textInspector->setMinimumHeight(m_textInspector->fontMetrics().lineSpacing() * InspectorLines / 2);
@@ -44,8 +69,9 @@ InspectorPanel::InspectorPanel(const FrameShown& frame, const RulesEditing& edit
     m_splitter->addWidget(below);
     m_splitter->setStretchFactor(0, 1);
     layout->addWidget(m_splitter);
-    connect(&m_frame, &FrameShown::Changed, this, &InspectorPanel::Frame_Changed);
     connect(&m_editing, &RulesEditing::Changed, this, &InspectorPanel::ShowInspector);
+    connect(m_relit, &RelitView::PictureChanged, this, &InspectorPanel::Picture_Changed);
+    connect(m_relit, &RelitView::ResultChanged, this, &InspectorPanel::ShowOverlays);
     connect(m_pictureZoom, &PictureZoom::PixelHovered, this, &InspectorPanel::PictureZoom_PixelHovered);
     connect(m_pictureZoom, &PictureZoom::PixelClicked, this, &InspectorPanel::PictureZoom_PixelClicked);
     connect(m_pictureZoom, &PictureZoom::RectanglePicked, this, &InspectorPanel::PictureZoom_RectanglePicked);
@@ -87,33 +113,39 @@ void InspectorPanel::RestoreState(const QByteArray& state)
     m_splitter->restoreState(state);
 }
 
-void InspectorPanel::Frame_Changed()
+// A new frame or a new light: the view and the inspector show the frame
+// under that light, with what the rules find there.
+void InspectorPanel::Picture_Changed()
 {
-    m_pictureZoom->SetPicture(m_frame.Picture());
+    m_pictureZoom->SetPicture(m_relit->Relit() ? m_relit->Picture() : m_frame.Picture());
+    ShowOverlays();
     ShowInspector();
 }
 
 void InspectorPanel::ShowResult(const CogResult& result)
 {
-    const Circle stored = StoredCircle(m_frame.Frame());
-    m_evidence.matched = result.Matched;
-    m_evidence.stored = {stored.X, stored.Y, stored.R};
-    m_evidence.detected = {result.CogX, result.CogY, result.CogR};
-    m_evidence.columns = {result.Columns.Start, result.Columns.End};
-    m_evidence.rows = {result.Rows.Start, result.Rows.End};
-    // Without a busy run the runs hold no columns or rows worth drawing.
-    m_runsFound = result.Classified && result.Rejection != CogRejection::NoBusyRun;
+    m_evidence = Evidence(StoredCircle(m_frame.Frame()), &result);
+    m_runsFound = RunsFound(&result);
     ShowOverlays();
 }
 
+// The evidence of the frame as recorded, or of the rules on the frame re-lit.
 void InspectorPanel::ShowOverlays()
 {
-    ZoomOverlays overlays = m_evidence;
+    const bool relit = m_relit->Relit();
+    ZoomOverlays overlays = relit ? Evidence(StoredCircle(m_relit->Frame()), m_relit->Result()) : m_evidence;
+    const bool runsFound = relit ? RunsFound(m_relit->Result()) : m_runsFound;
     overlays.showMatched = m_checkMatched->isChecked();
     overlays.showStored = m_checkStored->isChecked();
     overlays.showDetected = m_checkDetected->isChecked();
-    overlays.showRuns = m_checkRuns->isChecked() && m_runsFound;
+    overlays.showRuns = m_checkRuns->isChecked() && runsFound;
     m_pictureZoom->SetOverlays(std::move(overlays));
+}
+
+// The frame as the large view shows it: re-lit or as recorded.
+const FrameData& InspectorPanel::FrameInView() const
+{
+    return m_relit->Relit() ? m_relit->Frame() : m_frame.Frame();
 }
 
 // The clicked pixel, kept until the next click, else the one under the pointer.
@@ -124,9 +156,11 @@ void InspectorPanel::ShowInspector()
         m_textInspector->setPlainText(tr("Point at a pixel, or click one to keep it."));
         return;
     }
-    QStringList lines = DescribePixel(m_frame.Frame(), m_editing.Rules(), *pixel);
+    QStringList lines = DescribePixel(FrameInView(), m_editing.Rules(), *pixel);
     if (m_keptPixel)
         lines.front() += tr(" (kept)");
+    if (m_relit->Relit())
+        lines.front() += tr(" (re-lit)");
     m_textInspector->setPlainText(lines.join(QLatin1Char('\n')));
 }
 
@@ -146,7 +180,7 @@ void InspectorPanel::PictureZoom_PixelClicked(QPoint pixel)
 void InspectorPanel::PictureZoom_RectanglePicked(QRect pixels)
 {
     const std::optional<ColourBox> box =
-        BoxFromPixels(m_frame.Frame(), PixelRectangle{pixels.x(), pixels.y(), pixels.width(), pixels.height()});
+        BoxFromPixels(FrameInView(), PixelRectangle{pixels.x(), pixels.y(), pixels.width(), pixels.height()});
     if (box)
         emit BoxPicked(*box);
 }

@@ -15,12 +15,14 @@ class QCheckBox;
 class QLabel;
 class QPlainTextEdit;
 class QSplitter;
+class RelitView;
 class RulesEditing;
 
 // The frame shown seen large, with the detector's evidence drawn over it,
 // above the inspector's account of one pixel: its bytes and why the rules
 // being edited take it or not. A rectangle dragged on the large view is
-// offered as a new box.
+// offered as a new box. The view can show the frame under other light, with
+// what the rules find there (RelitView).
 class InspectorPanel : public QWidget {
     Q_OBJECT
 
@@ -40,7 +42,8 @@ signals:
 
 private:
     QWidget* CreateChecks();
-    void Frame_Changed();
+    void Picture_Changed();
+    const FrameData& FrameInView() const;
     void ShowOverlays();
     void ShowInspector();
     void PictureZoom_PixelHovered(QPoint pixel);
@@ -53,6 +56,7 @@ private:
     bool m_runsFound = false;  // the detector classified the frame and found a busy run
     std::optional<QPoint> m_keptPixel;
     std::optional<QPoint> m_hoveredPixel;
+    RelitView* m_relit = nullptr;
     QSplitter* m_splitter = nullptr;
     PictureZoom* m_pictureZoom = nullptr;
     QCheckBox* m_checkMatched = nullptr;

@@ -1,5 +1,7 @@
 #include <QAbstractItemModel>
+#include <QDoubleSpinBox>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QTableView>
 
 #include "CountCog.h"
@@ -256,6 +258,55 @@ TEST_F(TuningWindowFitTest, CancelledFitProposesNothing)
     QTest::qWait(500);
     EXPECT_FALSE(Find<PlotUV>("PlotUV")->Proposal().has_value());
     EXPECT_EQ(Text("TextFit"), QStringLiteral("Fit cancelled"));
+}
+
+// Unchecked, the fit is for the frames' own light and says so; checked, it is
+// for the range set, which the proposal names. Either way the estimate goes
+// with the proposal.
+TEST_F(TuningWindowFitTest, FitHoldsForTheLightRangeWhenChecked)
+{
+    const struct {
+        bool checked;
+        const char* light;
+    } cases[] = {
+        {false, " under changing light (gain 0.4 to 2.5, tint -0.2 to 0.2); fitted for this light only"},
+        {true, "; fitted for gain 0.35 to 1.5, tint -0.25 to 0.1"},
+    };
+    for (const auto& fit : cases) {
+        Find<QCheckBox>("CheckLightRange")->setChecked(fit.checked);
+        for (const char* spin : {"SpinGainLow", "SpinGainHigh", "SpinTintLow", "SpinTintHigh"})
+            EXPECT_EQ(Find<QDoubleSpinBox>(spin)->isEnabled(), fit.checked) << spin;
+        Find<QDoubleSpinBox>("SpinGainHigh")->setValue(1.5);
+        ASSERT_TRUE(Fit());
+        const QString light = Text("TextProposalLight");
+        EXPECT_TRUE(light.contains(QRegularExpression(QStringLiteral("^\\d+\\.\\d% expected, worst \\d+\\.\\d%"))))
+            << light.toStdString();
+        EXPECT_TRUE(light.endsWith(QLatin1String(fit.light))) << light.toStdString();
+        const QString note = Find<QLineEdit>("TextProposalLight")->toolTip();
+        const QString oneRecording = QStringLiteral("Every frame from one recording: the figures hold for its light only.");
+        EXPECT_TRUE(note.endsWith(oneRecording)) << note.toStdString();
+        Click("CommandDiscardFit");
+        EXPECT_TRUE(Text("TextProposalLight").isEmpty());
+    }
+}
+
+// A range whose low gain is above its high one is refused before any fit starts.
+TEST_F(TuningWindowFitTest, BadLightRangeIsAProblemAndStartsNoFit)
+{
+    Find<QCheckBox>("CheckLightRange")->setChecked(true);
+    Find<QDoubleSpinBox>("SpinGainLow")->setValue(2);
+    Click("CommandFit");
+    auto* box = m_tuning->findChild<QMessageBox*>(QStringLiteral("FitProblem"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_TRUE(box->informativeText().startsWith(QStringLiteral("The light range cannot be used")))
+        << box->informativeText().toStdString();
+    box->close();
+    EXPECT_TRUE(Find<QPushButton>("CommandFit")->isEnabled());
+    EXPECT_FALSE(Find<QPushButton>("CommandCancelFit")->isEnabled());
+    EXPECT_TRUE(Text("TextFit").isEmpty());
+    QTest::qWait(100);
+    EXPECT_FALSE(Find<PlotUV>("PlotUV")->Proposal().has_value());
 }
 
 // A folder without frames: the fit's own problem box, not the rules file's.
