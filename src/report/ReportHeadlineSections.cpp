@@ -79,8 +79,9 @@ std::string LightSection(const ReportHeading& heading, const std::optional<Repor
     html += EstimateWords(heading.rulesName, "rules", light->rules) + "; " +
             EstimateWords(heading.againstName, "against", light->against) + ".</p>\n<p>From <span id=\"light-frames\" "
             "data-value=\"" + std::to_string(light->rules.frames) + "\">" + std::to_string(light->rules.frames) +
-            "</span> frames evenly spread over those scanned, each re-lit at the centre of the range and at its "
-            "corners and judged against its stored circle. Expected is the mean over the range (the centre counting "
-            "2/3, the other lights sharing the rest); worst is the lowest light's.</p>\n";
+            "</span> frames evenly spread over those scanned, each re-lit at the centre of the range, the middles "
+            "of its edges and its corners and judged against its stored circle. Expected is the mean over the range "
+            "(Simpson's rule: the centre counts 16/36, each middle 4/36, each corner 1/36); worst is the lowest "
+            "light's.</p>\n";
     return html + LightTable(heading, *light);
 }
