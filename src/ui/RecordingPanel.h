@@ -6,7 +6,6 @@
 #include <QWidget>
 
 #include "FrameList.h"
-#include "ScanSummary.h"
 
 class FitPanel;
 class FolderListing;
@@ -66,7 +65,7 @@ private:
     void Listing_Listed(const std::vector<FrameSource>& frames, const QString& problem);
     void StartScan();
     void Scan_Rows(const std::vector<ScanRow>& rows, std::size_t done, std::size_t total);
-    void Scan_Finished(const ScanSummary& rules, const ScanSummary& device);
+    void Scan_Finished();
     void Work_Failed(const QString& what, const QString& reason);
     void ChooseRow(int row);
     void SelectListRow();
