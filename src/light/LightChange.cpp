@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "ColourFormula.h"
 #include "ColourInverse.h"
@@ -69,6 +74,78 @@ Yuv Relit(const Yuv& colour, const LightChange& change)
     return Moved(colour, FactorsOf(change));
 }
 
+#if defined(__SSE2__)
+
+namespace {
+
+// Rounds both halves half to even, bit for bit as std::nearbyint does in the
+// default rounding mode: adding and taking away 1.5 * 2^52 leaves a double
+// of magnitude below 2^51 a whole number. Every value here lies within a few
+// hundred of 0.
+__m128d RoundHalfEven(__m128d value)
+{
+    const __m128d shift = _mm_set1_pd(0x1.8p52);
+    return _mm_sub_pd(_mm_add_pd(value, shift), shift);
+}
+
+// Clamps both halves to 0..255, as std::clamp does for the finite values here.
+__m128d ClampByte(__m128d value)
+{
+    return _mm_min_pd(_mm_max_pd(value, _mm_set1_pd(LowestByte)), _mm_set1_pd(HighestByte));
+}
+
+// Moved and StorePixelPair for one pair, its even pixel in the low half and
+// its odd pixel in the high half: the same operations on the same doubles in
+// the same order, two at a time.
+void RelightPair(FrameData& frame, int x, int y, const LevelFactors& factors)
+{
+    const double uc = frame[UOffset(x, y)] - ChromaOffset;
+    const double vc = frame[VOffset(x, y)] - ChromaOffset;
+    const __m128d luma = _mm_set_pd(frame[LumaOffset(x + 1, y)], frame[LumaOffset(x, y)]);
+    const __m128d redSum = _mm_add_pd(_mm_set1_pd(RedFromV * vc), luma);
+    const __m128d greenSum =
+        _mm_sub_pd(_mm_sub_pd(_mm_mul_pd(_mm_set1_pd(GreenFromY), luma), _mm_set1_pd(GreenFromV * vc)),
+                   _mm_set1_pd(GreenFromU * uc));
+    const __m128d blueSum = _mm_add_pd(_mm_set1_pd(BlueFromU * uc), luma);
+    const __m128d red = ClampByte(_mm_mul_pd(redSum, _mm_set1_pd(factors.red)));
+    const __m128d green = ClampByte(_mm_mul_pd(greenSum, _mm_set1_pd(factors.green)));
+    const __m128d blue = ClampByte(_mm_mul_pd(blueSum, _mm_set1_pd(factors.blue)));
+    // InverseColour, two at a time.
+    constexpr double LumaFromRed = GreenFromV / RedFromV;
+    constexpr double LumaFromBlue = GreenFromU / BlueFromU;
+    constexpr double LumaDivisor = GreenFromY + LumaFromRed + LumaFromBlue;
+    const __m128d newLuma = _mm_div_pd(_mm_add_pd(_mm_add_pd(green, _mm_mul_pd(_mm_set1_pd(LumaFromRed), red)),
+                                                  _mm_mul_pd(_mm_set1_pd(LumaFromBlue), blue)),
+                                       _mm_set1_pd(LumaDivisor));
+    const __m128d newU =
+        _mm_add_pd(_mm_set1_pd(ChromaOffset), _mm_div_pd(_mm_sub_pd(blue, newLuma), _mm_set1_pd(BlueFromU)));
+    const __m128d newV =
+        _mm_add_pd(_mm_set1_pd(ChromaOffset), _mm_div_pd(_mm_sub_pd(red, newLuma), _mm_set1_pd(RedFromV)));
+    // The pair's chroma is the mean of its pixels' (halving is exact).
+    const __m128d meanU = _mm_mul_sd(_mm_add_sd(newU, _mm_unpackhi_pd(newU, newU)), _mm_set_sd(0.5));
+    const __m128d meanV = _mm_mul_sd(_mm_add_sd(newV, _mm_unpackhi_pd(newV, newV)), _mm_set_sd(0.5));
+    const __m128i lumaBytes = _mm_cvttpd_epi32(ClampByte(RoundHalfEven(newLuma)));
+    frame[UOffset(x, y)] = static_cast<std::uint8_t>(_mm_cvttsd_si32(ClampByte(RoundHalfEven(meanU))));
+    frame[VOffset(x, y)] = static_cast<std::uint8_t>(_mm_cvttsd_si32(ClampByte(RoundHalfEven(meanV))));
+    frame[LumaOffset(x, y)] = static_cast<std::uint8_t>(_mm_cvtsi128_si32(lumaBytes));
+    frame[LumaOffset(x + 1, y)] = static_cast<std::uint8_t>(_mm_cvtsi128_si32(_mm_srli_si128(lumaBytes, 4)));
+}
+
+}  // namespace
+
+// Two pixels at a time: the pixels of a pair share their chroma, so they fill
+// the two halves of a vector, and a frame is re-lit in about a third of the
+// time, which an estimate over 600 frames and nine lights feels.
+void RelightFrame(FrameData& frame, const LightChange& change)
+{
+    const LevelFactors factors = FactorsOf(change);
+    for (int y = 0; y < FrameHeight; ++y)
+        for (int x = 0; x < FrameWidth; x += 2)
+            RelightPair(frame, x, y, factors);
+}
+
+#else
+
 void RelightFrame(FrameData& frame, const LightChange& change)
 {
     const LevelFactors factors = FactorsOf(change);
@@ -82,3 +159,5 @@ void RelightFrame(FrameData& frame, const LightChange& change)
         }
     }
 }
+
+#endif

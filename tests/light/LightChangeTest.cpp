@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -123,6 +124,33 @@ TEST(LightChange, RelitFramesMatchFramesDrawnUnderTheLight)
         const Difference difference = Compare(c.change);
         EXPECT_LE(difference.meanAbsolute, c.meanAbsolute) << c.change.gain << " " << c.change.tint;
         EXPECT_GE(difference.within4, c.within4) << c.change.gain << " " << c.change.tint;
+    }
+}
+
+// A re-lit frame is, byte for byte, each pixel of a pair moved by Relit with
+// the pair's chroma and the pair stored as the camera stores it, over every
+// byte value and lights that clip at both ends.
+TEST(LightChange, RelightFrameStoresEachPairMovedByRelit)
+{
+    FrameData frame{};
+    std::uint32_t state = 12345;
+    for (std::uint8_t& byte : frame) {
+        state = state * 1664525U + 1013904223U;
+        byte = static_cast<std::uint8_t>(state >> 24);
+    }
+    for (const LightChange change : {LightChange{1, 0}, LightChange{0.35, -0.25}, LightChange{2.5, 0.2},
+                                     LightChange{4, 0.9}, LightChange{0.1, -0.9}, LightChange{0.8, 0.05}}) {
+        FrameData relit = frame;
+        RelightFrame(relit, change);
+        FrameData expected = frame;
+        for (int y = 0; y < FrameHeight; ++y)
+            for (int x = 0; x < FrameWidth; x += 2) {
+                const double u = frame[UOffset(x, y)];
+                const double v = frame[VOffset(x, y)];
+                StorePixelPair(expected, x, y, Relit({static_cast<double>(frame[LumaOffset(x, y)]), u, v}, change),
+                               Relit({static_cast<double>(frame[LumaOffset(x + 1, y)]), u, v}, change));
+            }
+        EXPECT_TRUE(relit == expected) << change.gain << " " << change.tint;
     }
 }
 
