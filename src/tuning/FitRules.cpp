@@ -24,9 +24,14 @@ namespace {
 // by a fraction of a percent, few enough to hold (8 MiB, and about a hundred
 // MiB of their pixels indexed for the refinement) and to run every candidate
 // on. On lit recordings of 2,000 frames 600 chose rules as good as 1,000 did
-// on the frames kept out, in half the time. Over a light range the search
-// judges on twice as many (frames of the sample re-lit at each light).
+// on the frames kept out, in half the time.
 constexpr std::size_t SelectionFrames = 600;
+
+// Over a light range the search judges on this many frames of the sample
+// re-lit, an equal share at each light. 900 chose rules as good under new
+// light as 1,200 did (BM_FitUnderNewLight), and the search took a little
+// over half the time (BM_RulesFitLightRange).
+constexpr std::size_t SelectionFramesOverLight = 900;
 
 // At most this many held-out frames are kept from the first pass: the chosen
 // rules are measured on them without reading them again, and the estimate
@@ -260,9 +265,9 @@ FitReport FitRules(const std::vector<FrameSource>& sources, const FitOptions& op
     if (CandidateRules(gathered.histogram, 1).empty())
         return Failed(FitFailure::NoTargetColour, "no colour is found more often inside the circles than outside");
     std::size_t searched = 0;
-    const LearningFrames spread = options.light
-                                      ? SpreadOverLight(gathered, *options.light, 2 * SelectionFrames, workers, stop)
-                                      : LearningFrames{};
+    const LearningFrames spread =
+        options.light ? SpreadOverLight(gathered, *options.light, SelectionFramesOverLight, workers, stop)
+                      : LearningFrames{};
     const ScoredRules best = SearchRules(
         options.light ? spread : gathered, options, workers,
         [&] {
@@ -298,8 +303,8 @@ FitReport FitRules(const std::vector<FrameSource>& sources, const FitOptions& op
         return Failed(FitFailure::Stopped, "the fit was stopped");
     if (progress)
         progress(grandTotal, grandTotal);
-    const std::size_t heldOutSampleAgree = CountAgreements(gathered.heldOutSample, gathered.heldOutSampleStored,
-                                                           best.rules, options.tolerance, workers);
+    const std::size_t heldOutSampleAgree =
+        CountAgreements(gathered.heldOutSample, gathered.heldOutSampleStored, best.rules, options.tolerance, workers);
     FitReport report = Report(gathered, SampleAgreement(gathered, best, options, workers) + rest.learntAgree,
                               heldOutSampleAgree + rest.heldOutAgree, best.rules);
     report.underLight = std::move(underLight);
