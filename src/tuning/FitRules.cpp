@@ -35,10 +35,9 @@ constexpr std::size_t SelectionFramesOverLight = 900;
 
 // At most this many held-out frames are kept from the first pass: the chosen
 // rules are measured on them without reading them again, and the estimate
-// under light re-lights them, each at five lights. A share from 600 frames
+// under light re-lights them, each at nine lights. A share from 600 frames
 // moves by about two points, and the pass stays a small part of a fit over a
-// long recording (re-lighting a frame costs about as much as the detector's
-// pass over it).
+// long recording (about a seventh of one over 10,000 frames).
 constexpr std::size_t EstimateFrames = 600;
 
 // The best candidates refined further, each a different starting point for
