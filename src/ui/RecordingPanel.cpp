@@ -304,13 +304,12 @@ void RecordingPanel::Scan_Rows(const std::vector<ScanRow>& rows, std::size_t don
     m_progressRecording->setValue(static_cast<int>(done));
 }
 
-// The agreements are the list's own counts, the device rules' among them.
-void RecordingPanel::Scan_Finished()
+void RecordingPanel::Scan_Finished(const ScanSummary& rules, const ScanSummary& device)
 {
     m_scanning = false;
     m_progressRecording->setValue(m_progressRecording->maximum());
-    m_textAgreement->setText(AgreementText(m_recording.RulesAgreement()));
-    m_textDeviceAgreement->setText(AgreementText(m_recording.DeviceAgreement()));
+    m_textAgreement->setText(AgreementText(rules));
+    m_textDeviceAgreement->setText(AgreementText(device));
 }
 
 // The work ended without a result: said so, and the next change or Load tries again.

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "FrameList.h"
+#include "ScanSummary.h"
 
 class FitPanel;
 class FolderListing;
@@ -65,7 +66,7 @@ private:
     void Listing_Listed(const std::vector<FrameSource>& frames, const QString& problem);
     void StartScan();
     void Scan_Rows(const std::vector<ScanRow>& rows, std::size_t done, std::size_t total);
-    void Scan_Finished();
+    void Scan_Finished(const ScanSummary& rules, const ScanSummary& device);
     void Work_Failed(const QString& what, const QString& reason);
     void ChooseRow(int row);
     void SelectListRow();

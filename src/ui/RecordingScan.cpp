@@ -2,21 +2,33 @@
 
 #include <utility>
 
+#include "ReportCollector.h"
 #include "RowBatches.h"
 
 namespace {
 
-// Hands the rows on in batches.
+// Hands the rows on in batches, tallying on the way the outcomes of the rules
+// run beside, if any. The end of the scan carries its own summaries: its last
+// batch may still wait for its turn (RowBatches) when the end arrives, so the
+// list's counts can be short at that moment.
 class BatchingSink : public ScanSink {
 public:
     BatchingSink(const BackgroundTask::Post& post, RowBatches::Deliver deliver) : m_batches(post, std::move(deliver)) {}
 
-    void Row(std::size_t, const ScanRow& row) override { m_batches.Add(row); }
+    void Row(std::size_t, const ScanRow& row) override
+    {
+        if (row.against)
+            m_against.Add(AgainstRow(row));
+        m_batches.Add(row);
+    }
 
     void Flush() { m_batches.Flush(); }
 
+    ScanSummary AgainstSummary() const { return m_against.Summary(); }
+
 private:
     RowBatches m_batches;
+    ScanTally m_against;
 };
 
 }  // namespace
@@ -41,10 +53,11 @@ void RecordingScan::Start(std::vector<FrameSource> sources, const ColourRules& r
     m_task.Start([this, sources = std::move(sources), options = std::move(options), deliver = std::move(deliver)](
                      std::stop_token stop, const BackgroundTask::Post& post) {
         BatchingSink sink(post, deliver);
-        ScanFrames(sources, options, sink, stop);
+        const ScanSummary summary = ScanFrames(sources, options, sink, stop);
         sink.Flush();
+        const ScanSummary beside = options.against ? sink.AgainstSummary() : summary;
         if (!stop.stop_requested())
-            post([this] { emit Finished(); });
+            post([this, summary, beside] { emit Finished(summary, beside); });
     });
 }
 

@@ -29,8 +29,9 @@ public:
 signals:
     // `done` rows of `total` have arrived so far, `rows` the newest of them.
     void RowsScanned(const std::vector<ScanRow>& rows, std::size_t done, std::size_t total);
-    // The whole recording is scanned, every row delivered.
-    void Finished();
+    // The whole recording is scanned: what the rules came to, and what the
+    // rules `against` came to (without them, the rules' summary again).
+    void Finished(const ScanSummary& rules, const ScanSummary& against);
     // The scan's thread failed: `reason` says why ("out of memory").
     void Failed(const QString& reason);
 
