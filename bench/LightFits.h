@@ -5,10 +5,6 @@
 
 #include "FitRules.h"
 
-// From a third of the lab's exposure to a little above it, and from much
-// cooler to a little warmer: the way a lab's light changes to a hall's or dusk's.
-inline constexpr LightRange DarkerAndCooler{0.35, 1.2, -0.25, 0.1};
-
 // A recording's rules fitted three ways: for its own light, for
 // ChangingLight and for DarkerAndCooler.
 struct LightFits {

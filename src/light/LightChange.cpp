@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -56,6 +57,17 @@ const char* LightRangeProblem(const LightRange& range)
     if (!(range.tintLow > -1) || !(range.tintHigh >= range.tintLow) || !(range.tintHigh < 1))
         return "tints must lie between -1 and 1, the low one at most the high one";
     return "";
+}
+
+std::string LightRangeText(const LightRange& range)
+{
+    const auto number = [](double value) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", value);
+        return std::string(text);
+    };
+    return "gain " + number(range.gainLow) + " to " + number(range.gainHigh) + ", tint " + number(range.tintLow) +
+           " to " + number(range.tintHigh);
 }
 
 std::vector<LightChange> CornersAndCentre(const LightRange& range)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "FrameData.h"
@@ -34,6 +35,10 @@ struct LightRange {
 // "" when the range can be used; otherwise what is wrong with it: gains above
 // 0, tints between -1 and 1 (exclusive), each low end at most its high end.
 const char* LightRangeProblem(const LightRange& range);
+
+// The range as the fit's output and the window name it: "gain 0.35 to 1.2,
+// tint -0.25 to 0.1" (each number as printf's %g writes it).
+std::string LightRangeText(const LightRange& range);
 
 // The four corners of the range and its centre (the geometric mean of the
 // gains, the mean of the tints), centre first; a range that is a single

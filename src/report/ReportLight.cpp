@@ -25,7 +25,9 @@ ReportLight EstimateReportLight(const std::vector<FrameSource>& sources, const R
 {
     const std::vector<FrameData> frames = ReadLightSample(sources);
     const unsigned workers = WorkerCount(threads, frames.size());
-    const auto progressFrom = [&progress, total = 2 * frames.size()](std::size_t before) {
+    // Rules compared with themselves are re-lit once.
+    const bool same = heading.against == heading.rules;
+    const auto progressFrom = [&progress, total = (same ? 1 : 2) * frames.size()](std::size_t before) {
         return [&progress, total, before](std::size_t done) {
             if (progress)
                 progress(before + done, total);
@@ -33,7 +35,8 @@ ReportLight EstimateReportLight(const std::vector<FrameSource>& sources, const R
     };
     ReportLight light;
     light.rules = EstimateUnderLight(frames, heading.rules, range, heading.tolerance, workers, progressFrom(0), stop);
-    light.against = EstimateUnderLight(frames, heading.against, range, heading.tolerance, workers,
-                                       progressFrom(frames.size()), stop);
+    light.against = same ? light.rules
+                         : EstimateUnderLight(frames, heading.against, range, heading.tolerance, workers,
+                                              progressFrom(frames.size()), stop);
     return light;
 }

@@ -27,10 +27,11 @@ struct ReportLight {
 std::vector<FrameData> ReadLightSample(const std::vector<FrameSource>& sources);
 
 // Re-lights the sample across `range` with EstimateUnderLight, for the
-// heading's rules and then its against rules, on `threads` workers (0: one
-// per core). `progress(done, total)` counts frames re-lit for both (total:
-// twice the sample) on the calling thread, ending at total unless stopped. A
-// stop request leaves the estimates without frames.
+// heading's rules and then its against rules (once when the two are the
+// same), on `threads` workers (0: one per core). `progress(done, total)`
+// counts frames re-lit for both (total: the sample once for each set re-lit)
+// on the calling thread, ending at total unless stopped. A stop request
+// leaves the estimates without frames.
 ReportLight EstimateReportLight(const std::vector<FrameSource>& sources, const ReportHeading& heading,
                                 const LightRange& range, unsigned threads,
                                 const std::function<void(std::size_t done, std::size_t total)>& progress,

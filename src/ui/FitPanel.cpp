@@ -38,13 +38,6 @@ QString ProposalAgreement(const FitReport& report)
     return QObject::tr("%1 (%2 of %3 frames)").arg(Percent(rate)).arg(agreeing, 0, 'f', 0).arg(frames);
 }
 
-QString LightRangeText(const LightRange& range)
-{
-    const auto number = [](double value) { return QString::number(value, 'g'); };
-    return QObject::tr("gain %1 to %2, tint %3 to %4")
-        .arg(number(range.gainLow), number(range.gainHigh), number(range.tintLow), number(range.tintHigh));
-}
-
 // What the held-out frames re-lit across a range say of the fitted rules:
 // the agreement to expect there and at its worst light, first so that a
 // short field shows them, then whether the rules were fitted for that range
@@ -57,9 +50,9 @@ QString ProposalLight(const FitReport& report)
             ? QObject::tr("no frames held out to re-light")
             : QObject::tr("%1 expected, worst %2").arg(Percent(estimate.expected), Percent(estimate.worst));
     if (report.fittedForLightRange)
-        return QObject::tr("%1; fitted for %2").arg(figures, LightRangeText(estimate.range));
+        return QObject::tr("%1; fitted for %2").arg(figures, QString::fromStdString(LightRangeText(estimate.range)));
     return QObject::tr("%1 under changing light (%2); fitted for this light only")
-        .arg(figures, LightRangeText(estimate.range));
+        .arg(figures, QString::fromStdString(LightRangeText(estimate.range)));
 }
 
 // Frames from one recording were all made under one light: every figure of

@@ -24,14 +24,10 @@
 #include "QtPictureSurface.h"
 #include "ShowMessage.h"
 #include "ShownName.h"
+#include "ShownText.h"
 #include "TuningWindow.h"
 
 namespace {
-
-QString FromView(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The drawing area of the picture `name`: its place less the border.
 constexpr QSize DrawingArea(std::string_view name)
@@ -50,7 +46,7 @@ QFont GothicFont(double pointSize)
 {
     QStringList faces;
     for (std::string_view face : GothicFaces)
-        faces << FromView(face);
+        faces << ShownText(face);
     QFont font;
     font.setFamilies(faces);
     font.setPointSizeF(pointSize);
@@ -115,7 +111,7 @@ void NarrowToFit(QLabel* label)
 
 FormMain::FormMain(QWidget* parent) : QWidget(parent)
 {
-    setWindowTitle(FromView(FormMainCaption));
+    setWindowTitle(ShownText(FormMainCaption));
     setFixedSize(ClientSize);
     CreateControls();
     ConnectControls();
@@ -130,8 +126,8 @@ void FormMain::CreateControls()
 {
     for (const ControlDefinition& definition : FormMainControls) {
         QWidget* control = CreateControl(definition);
-        control->setObjectName(FromView(definition.name));
-        control->setAccessibleName(FromView(definition.name));
+        control->setObjectName(ShownText(definition.name));
+        control->setAccessibleName(ShownText(definition.name));
         control->setGeometry(definition.PixelRect());
         if (definition.gothicPointSize != DefaultFont)
             control->setFont(GothicFont(definition.gothicPointSize));
@@ -159,7 +155,7 @@ void FormMain::CreateControls()
 
 QWidget* FormMain::CreateControl(const ControlDefinition& definition)
 {
-    const QString caption = FromView(definition.caption);
+    const QString caption = ShownText(definition.caption);
     switch (definition.kind) {
         case ControlKind::Picture: {
             // The border takes its width from each side of the stated size.
@@ -180,7 +176,7 @@ QWidget* FormMain::CreateControl(const ControlDefinition& definition)
 template <typename Control>
 Control* FormMain::Find(std::string_view name) const
 {
-    auto* control = findChild<Control*>(FromView(name), Qt::FindDirectChildrenOnly);
+    auto* control = findChild<Control*>(ShownText(name), Qt::FindDirectChildrenOnly);
     Q_ASSERT(control);
     return control;
 }

@@ -5,13 +5,10 @@
 #include <QGridLayout>
 #include <QLabel>
 
+#include "FitRules.h"
 #include "TuningControls.h"
 
 namespace {
-
-// A device tuned in the lab that then meets darker, cooler light: the range
-// `rules fit --light` recommends for it.
-constexpr LightRange LabToDarkerCooler{0.35, 1.2, -0.25, 0.1};
 
 // Gains above 0 and tints inside (-1, 1) as the spin boxes allow them; a low
 // end above its high end is left for LightRangeProblem to refuse.
@@ -40,10 +37,10 @@ LightRangeControls::LightRangeControls(QBoxLayout* check, QGridLayout* range) : 
         spin->setRange(SmallestGain, LargestGain);
     for (QDoubleSpinBox* spin : {m_spinTintLow, m_spinTintHigh})
         spin->setRange(-LargestTint, LargestTint);
-    m_spinGainLow->setValue(LabToDarkerCooler.gainLow);
-    m_spinGainHigh->setValue(LabToDarkerCooler.gainHigh);
-    m_spinTintLow->setValue(LabToDarkerCooler.tintLow);
-    m_spinTintHigh->setValue(LabToDarkerCooler.tintHigh);
+    m_spinGainLow->setValue(DarkerAndCooler.gainLow);
+    m_spinGainHigh->setValue(DarkerAndCooler.gainHigh);
+    m_spinTintLow->setValue(DarkerAndCooler.tintLow);
+    m_spinTintHigh->setValue(DarkerAndCooler.tintHigh);
     connect(m_checkLightRange, &QCheckBox::toggled, this, &LightRangeControls::CheckLightRange_Toggled);
     CheckLightRange_Toggled(false);
 }

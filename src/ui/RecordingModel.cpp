@@ -5,6 +5,7 @@
 
 #include "FrameName.h"
 #include "ScanMark.h"
+#include "ShownText.h"
 #include "VerdictColour.h"
 
 namespace {
@@ -30,11 +31,6 @@ RowMark MarkOfRow(const ScanRow& scanned)
     return RowMarkOf(MarkOf(scanned));
 }
 
-QString CircleText(Circle circle)
-{
-    return QStringLiteral("%1, %2, %3").arg(circle.X).arg(circle.Y).arg(circle.R);
-}
-
 void CountVerdict(ScanSummary& counts, bool readable, Verdict verdict, int sign)
 {
     counts.frames += sign;
@@ -55,7 +51,7 @@ QString FrameNumberText(const std::string& path)
         return {};
     const std::string_view number =
         name.substr(FrameNamePrefix.size(), name.size() - FrameNamePrefix.size() - FrameNameSuffix.size());
-    return QString::fromUtf8(number.data(), static_cast<qsizetype>(number.size()));
+    return ShownText(number);
 }
 
 RecordingModel::RecordingModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -191,8 +187,7 @@ QString RecordingModel::VerdictText(std::size_t row) const
     const std::optional<ScanRow>& scanned = m_rows[row];
     if (!scanned)
         return {};
-    const std::string_view name = MarkName(::MarkOf(*scanned));
-    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    return ShownText(MarkName(::MarkOf(*scanned)));
 }
 
 QVariant RecordingModel::data(const QModelIndex& index, int role) const

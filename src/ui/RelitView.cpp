@@ -14,6 +14,7 @@
 #include "PictureImage.h"
 #include "RulesEditing.h"
 #include "ScanVerdict.h"
+#include "ShownText.h"
 #include "TuningControls.h"
 
 namespace {
@@ -24,17 +25,6 @@ constexpr double SmallestGain = 0.1;
 constexpr double LargestGain = 4;
 constexpr double LargestTint = 0.9;
 constexpr double LightStep = 0.05;
-
-QString CircleText(Circle circle)
-{
-    return QStringLiteral("%1, %2, %3").arg(circle.X).arg(circle.Y).arg(circle.R);
-}
-
-QString VerdictText(Verdict verdict)
-{
-    const std::string_view name = VerdictName(verdict);
-    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-}
 
 }  // namespace
 
@@ -140,5 +130,5 @@ QString RelitView::Caption() const
         return tr("%1: %2").arg(light, QString::fromStdString(RulesProblem(m_editing.Rules())));
     return tr("%1: these rules find %2; stored %3: %4")
         .arg(light, CircleText(m_outcome.cog), CircleText(StoredCircle(m_relit)),
-             VerdictText(m_outcome.comparison.verdict));
+             ShownText(VerdictName(m_outcome.comparison.verdict)));
 }

@@ -54,34 +54,21 @@ nlohmann::ordered_json SharesJson(const MatchedShares& shares)
     return {{"target", target}, {"other", shares.other}};
 }
 
-std::string Decimal(const char* format, double value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
-
-std::string RangeText(const LightRange& range)
-{
-    return "gain " + Decimal("%g", range.gainLow) + " to " + Decimal("%g", range.gainHigh) + ", tint " +
-           Decimal("%g", range.tintLow) + " to " + Decimal("%g", range.tintHigh);
-}
-
 // The held-out frames re-lit across the range: the agreement to expect
 // anywhere in it and its worst light, beside the fitted rules' agreements
 // (--json gives every light).
 std::string UnderLightText(const LightEstimate& estimate)
 {
     const bool any = estimate.frames > 0;
-    return "   under light " + RangeText(estimate.range) + ":" + Percent(estimate.expected, any, 7) + " expected, worst" +
-           Percent(estimate.worst, any, 7);
+    return "   under light " + LightRangeText(estimate.range) + ":" + Percent(estimate.expected, any, 7) +
+           " expected, worst" + Percent(estimate.worst, any, 7);
 }
 
 // What the rules and figures hold for: the light fitted for, and whether the
 // frames came from one recording, under one light.
 std::string HoldsForText(const FitReport& report)
 {
-    std::string text = report.fittedForLightRange ? "fitted for light " + RangeText(report.underLight.range)
+    std::string text = report.fittedForLightRange ? "fitted for light " + LightRangeText(report.underLight.range)
                                                   : "fitted for this light only";
     if (report.recordings == 1)
         text += ", every frame from one recording: learnt and held out hold for its light only";

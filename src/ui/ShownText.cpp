@@ -1,0 +1,11 @@
+#include "ShownText.h"
+
+QString ShownText(std::string_view utf8)
+{
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+QString CircleText(Circle circle)
+{
+    return QStringLiteral("%1, %2, %3").arg(circle.X).arg(circle.Y).arg(circle.R);
+}
