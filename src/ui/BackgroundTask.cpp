@@ -103,7 +103,7 @@ void BackgroundTask::FailLater(std::uint64_t generation, const QString& reason)
         this,
         [this, generation, reason] {
             if (generation == m_generation)
-                emit Failed(reason);
+                Q_EMIT Failed(reason);
         },
         Qt::QueuedConnection);
 }

@@ -43,7 +43,7 @@ public:
     // Work started and not yet ended, the running one and any stopped ones.
     std::size_t Unfinished() const;
 
-signals:
+Q_SIGNALS:
     // The latest work threw, or its thread could not start: `reason` says
     // why ("out of memory"). Emitted on the owning thread, after what the
     // work posted before it.

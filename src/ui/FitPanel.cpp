@@ -189,7 +189,7 @@ void FitPanel::CommandApplyFit_Click()
         return;
     const ColourRules rules = *m_proposal;
     SetProposal(std::nullopt);
-    emit ProposalApplied(rules);
+    Q_EMIT ProposalApplied(rules);
 }
 
 void FitPanel::CommandDiscardFit_Click()
@@ -206,7 +206,7 @@ void FitPanel::SetProposal(std::optional<ColourRules> proposal)
         m_textProposalAgreement->clear();
         m_textProposalLight->clear();
     }
-    emit ProposalChanged(m_proposal);
+    Q_EMIT ProposalChanged(m_proposal);
 }
 
 void FitPanel::ShowProblem(const QString& reason)

@@ -34,7 +34,7 @@ public:
     // The fitted rules waiting for the person's answer.
     const std::optional<ColourRules>& Proposal() const { return m_proposal; }
 
-signals:
+Q_SIGNALS:
     // A proposal came or went.
     void ProposalChanged(const std::optional<ColourRules>& proposal);
     // The person applied the proposal.

@@ -24,7 +24,7 @@ FolderListing::FolderListing(QObject* parent) : QObject(parent)
 {
     connect(&m_task, &BackgroundTask::Failed, this, [this](const QString& reason) {
         Stop();
-        emit Failed(reason);
+        Q_EMIT Failed(reason);
     });
 }
 
@@ -66,5 +66,5 @@ void FolderListing::Task_Listed(std::vector<FrameSource> frames, const QString& 
     m_running = false;
     if (std::exchange(m_again, false))
         Run();
-    emit Listed(frames, problem);
+    Q_EMIT Listed(frames, problem);
 }

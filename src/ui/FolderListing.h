@@ -26,7 +26,7 @@ public:
     const QString& Folder() const { return m_folder; }
     bool Running() const { return m_running; }
 
-signals:
+Q_SIGNALS:
     // The folder's frames in order, and why it gave none when it did not
     // ("cannot list folder …: Permission denied", or no frames in it).
     void Listed(const std::vector<FrameSource>& frames, const QString& problem);

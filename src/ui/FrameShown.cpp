@@ -15,5 +15,5 @@ void FrameShown::Set(const FrameData& frame, const QString& typed)
     m_typed = typed;
     ConvertFrame(m_frame, m_pixels);
     m_picture = PixelDataImage(m_pixels);
-    emit Changed();
+    Q_EMIT Changed();
 }

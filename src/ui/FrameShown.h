@@ -25,7 +25,7 @@ public:
     const QImage& Picture() const { return m_picture; }
     const QString& Typed() const { return m_typed; }
 
-signals:
+Q_SIGNALS:
     void Changed();
 
 private:

@@ -182,5 +182,5 @@ void InspectorPanel::PictureZoom_RectanglePicked(QRect pixels)
     const std::optional<ColourBox> box =
         BoxFromPixels(FrameInView(), PixelRectangle{pixels.x(), pixels.y(), pixels.width(), pixels.height()});
     if (box)
-        emit BoxPicked(*box);
+        Q_EMIT BoxPicked(*box);
 }

@@ -36,7 +36,7 @@ public:
     QByteArray SaveState() const;
     void RestoreState(const QByteArray& state);
 
-signals:
+Q_SIGNALS:
     // The box that holds every pixel of a rectangle the person dragged.
     void BoxPicked(const ColourBox& box);
 

@@ -12,10 +12,10 @@ namespace {
 
 // Gains above 0 and tints inside (-1, 1) as the spin boxes allow them; a low
 // end above its high end is left for LightRangeProblem to refuse.
-constexpr double SmallestGain = 0.05;
-constexpr double LargestGain = 9.95;
-constexpr double LargestTint = 0.95;
-constexpr double LightStep = 0.05;
+constexpr double SmallestRangeGain = 0.05;
+constexpr double LargestRangeGain = 9.95;
+constexpr double LargestRangeTint = 0.95;
+constexpr double RangeStep = 0.05;
 
 // The range stands beside Fit in the column of the recording list, which
 // keeps room for ten rows on a laptop screen: its spin boxes are stepped by
@@ -34,9 +34,9 @@ LightRangeControls::LightRangeControls(QBoxLayout* check, QGridLayout* range) : 
     m_spinTintLow = AddSpin(range, 1, 0, "SpinTintLow", "LabelTintLow", tr("Tint"));
     m_spinTintHigh = AddSpin(range, 1, 2, "SpinTintHigh", "LabelTintHigh", tr("to"));
     for (QDoubleSpinBox* spin : {m_spinGainLow, m_spinGainHigh})
-        spin->setRange(SmallestGain, LargestGain);
+        spin->setRange(SmallestRangeGain, LargestRangeGain);
     for (QDoubleSpinBox* spin : {m_spinTintLow, m_spinTintHigh})
-        spin->setRange(-LargestTint, LargestTint);
+        spin->setRange(-LargestRangeTint, LargestRangeTint);
     m_spinGainLow->setValue(DarkerAndCooler.gainLow);
     m_spinGainHigh->setValue(DarkerAndCooler.gainHigh);
     m_spinTintLow->setValue(DarkerAndCooler.tintLow);
@@ -50,7 +50,7 @@ QDoubleSpinBox* LightRangeControls::AddSpin(QGridLayout* range, int row, int col
                                             const char* labelName, const QString& label)
 {
     auto* spin = Named(new QDoubleSpinBox, name);
-    spin->setSingleStep(LightStep);
+    spin->setSingleStep(RangeStep);
     spin->setDecimals(2);
     spin->setButtonSymbols(QAbstractSpinBox::NoButtons);
     spin->setFixedWidth(spin->fontMetrics().horizontalAdvance(WidestValue) + SpinPadding);

@@ -51,7 +51,7 @@ void LiveFollow::SetFollowing(bool following)
         m_follower.Stop();
         m_reader.Stop();
     }
-    emit FollowingChanged(following);
+    Q_EMIT FollowingChanged(following);
 }
 
 void LiveFollow::SetRules(const ColourRules& rules)
@@ -83,13 +83,13 @@ void LiveFollow::Start()
         if (!end.error.empty() && !stop.stop_requested())
             post([this, error = QString::fromStdString(end.error)] { Work_Failed(error); });
     });
-    emit Started();
+    Q_EMIT Started();
 }
 
 // The rows go on first, so the frame shown next is in the list.
 void LiveFollow::Rows_Arrived(std::vector<ScanRow> rows)
 {
-    emit RowsArrived(rows);
+    Q_EMIT RowsArrived(rows);
     const auto newest = std::find_if(rows.rbegin(), rows.rend(), [](const ScanRow& row) { return row.Readable(); });
     if (newest == rows.rend())
         return;
@@ -106,7 +106,7 @@ void LiveFollow::ReadNewest(const std::string& file, const QString& typed)
         if (loaded.Ok())
             post([this, frame = loaded.frame, typed] {
                 if (ShowsNewest())
-                    emit NewestFrame(frame, typed);
+                    Q_EMIT NewestFrame(frame, typed);
             });
     });
 }
@@ -114,5 +114,5 @@ void LiveFollow::ReadNewest(const std::string& file, const QString& typed)
 void LiveFollow::Work_Failed(const QString& reason)
 {
     SetFollowing(false);
-    emit Failed(reason);
+    Q_EMIT Failed(reason);
 }

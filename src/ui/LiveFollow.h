@@ -40,7 +40,7 @@ public:
     // Whether each new frame is shown as it arrives.
     bool ShowsNewest() const { return m_following && !m_chosen; }
 
-signals:
+Q_SIGNALS:
     void FollowingChanged(bool following);
     // Following (re)started: rows come again from the folder's first frame.
     void Started();

@@ -100,7 +100,7 @@ void PictureZoom::SetZoom(int zoom)
     setFixedSize(sizeHint());
     RenderBase();
     update();
-    emit ZoomChanged(m_zoom);
+    Q_EMIT ZoomChanged(m_zoom);
 }
 
 QSize PictureZoom::sizeHint() const
@@ -248,7 +248,7 @@ void PictureZoom::mouseMoveEvent(QMouseEvent* event)
         update();
     }
     if (const auto pixel = PixelAt(position))
-        emit PixelHovered(*pixel);
+        Q_EMIT PixelHovered(*pixel);
 }
 
 // Released on the pixel it was pressed on, it is a click; anywhere else, a pick.
@@ -262,9 +262,9 @@ void PictureZoom::mouseReleaseEvent(QMouseEvent* event)
     m_dragStart.reset();
     update();
     if (pixels.width() == 1 && pixels.height() == 1)
-        emit PixelClicked(pixels.topLeft());
+        Q_EMIT PixelClicked(pixels.topLeft());
     else
-        emit RectanglePicked(pixels);
+        Q_EMIT RectanglePicked(pixels);
 }
 
 ZoomArea::ZoomArea(PictureZoom* zoom, QWidget* parent) : QScrollArea(parent), m_zoom(zoom)

@@ -67,7 +67,7 @@ public:
 
     QSize sizeHint() const override;
 
-signals:
+Q_SIGNALS:
     void PixelHovered(QPoint pixel);
     void PixelClicked(QPoint pixel);
     // A drag ended; `pixels` holds every frame pixel the rectangle covered.

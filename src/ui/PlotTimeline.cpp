@@ -117,7 +117,7 @@ void PlotTimeline::ChooseRowAt(int x)
     if (row == m_lastChosen)
         return;
     m_lastChosen = row;
-    emit RowChosen(row);
+    Q_EMIT RowChosen(row);
 }
 
 void PlotTimeline::mousePressEvent(QMouseEvent* event)

@@ -23,7 +23,7 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
-signals:
+Q_SIGNALS:
     // The person pressed or dragged onto frame `row` of the recording.
     void RowChosen(int row);
 

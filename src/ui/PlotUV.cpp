@@ -321,7 +321,7 @@ void PlotUV::mousePressEvent(QMouseEvent* event)
         m_drag = grip;
         if (grip.box != m_selected) {
             m_selected = grip.box;
-            emit BoxSelected(m_selected);
+            Q_EMIT BoxSelected(m_selected);
         }
         update();
         return;
@@ -329,7 +329,7 @@ void PlotUV::mousePressEvent(QMouseEvent* event)
     for (int box = static_cast<int>(m_rules.Boxes.size()) - 1; box >= 0; --box) {
         if (Scale().BoxRect(m_rules.Boxes[static_cast<std::size_t>(box)]).contains(position)) {
             m_selected = box;
-            emit BoxSelected(box);
+            Q_EMIT BoxSelected(box);
             update();
             return;
         }
@@ -351,7 +351,7 @@ void PlotUV::mouseMoveEvent(QMouseEvent* event)
         return;
     m_rules.Boxes[box] = changed;
     update();
-    emit BoxChanged(m_drag->box, changed);
+    Q_EMIT BoxChanged(m_drag->box, changed);
 }
 
 void PlotUV::mouseReleaseEvent(QMouseEvent* event)
@@ -359,7 +359,7 @@ void PlotUV::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton || !m_drag)
         return;
     m_drag.reset();
-    emit DragEnded();
+    Q_EMIT DragEnded();
 }
 
 void PlotUV::UpdateCursor(QPoint position)

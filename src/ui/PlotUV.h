@@ -54,7 +54,7 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
-signals:
+Q_SIGNALS:
     void BoxSelected(int box);
     // A drag changed box `box` to `changed`.
     void BoxChanged(int box, const ColourBox& changed);

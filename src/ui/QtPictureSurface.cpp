@@ -29,7 +29,7 @@ void QtPictureSurface::paintEvent(QPaintEvent* event)
 
 void QtPictureSurface::mouseMoveEvent(QMouseEvent* event)
 {
-    emit MouseMoved(event->position() - QPointF(contentsRect().topLeft()));
+    Q_EMIT MouseMoved(event->position() - QPointF(contentsRect().topLeft()));
     QFrame::mouseMoveEvent(event);
 }
 

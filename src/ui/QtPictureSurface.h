@@ -23,7 +23,7 @@ public:
 
     void Repaint() override;
 
-signals:
+Q_SIGNALS:
     // The pointer moved; `position` is in drawing-area pixels (top-left of the
     // drawing area is 0, 0) and may be fractional or lie outside the area.
     void MouseMoved(QPointF position);

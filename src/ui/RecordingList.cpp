@@ -49,5 +49,5 @@ void RecordingList::currentChanged(const QModelIndex& current, const QModelIndex
 {
     QTableView::currentChanged(current, previous);
     if (m_personMoving && current.isValid())
-        emit RowChosen(current);
+        Q_EMIT RowChosen(current);
 }

@@ -11,7 +11,7 @@ class RecordingList : public QTableView {
 public:
     explicit RecordingList(QWidget* parent = nullptr);
 
-signals:
+Q_SIGNALS:
     // The person made `current` (a row of the view's model) the current row.
     void RowChosen(const QModelIndex& current);
 

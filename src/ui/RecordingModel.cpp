@@ -81,7 +81,7 @@ void RecordingModel::SetRows(std::size_t first, const std::vector<ScanRow>& rows
     const std::size_t count = std::min(rows.size(), m_rows.size() - first);
     for (std::size_t row = 0; row < count; ++row)
         Place(first + row, rows[row]);
-    emit dataChanged(index(static_cast<int>(first), VerdictColumn),
+    Q_EMIT dataChanged(index(static_cast<int>(first), VerdictColumn),
                      index(static_cast<int>(first + count - 1), CogColumn));
 }
 
@@ -93,7 +93,7 @@ void RecordingModel::ClearRows()
     std::fill(m_marks.begin(), m_marks.end(), RowMark::Pending);
     m_rulesCounts = {};
     m_deviceCounts = {};
-    emit dataChanged(index(0, VerdictColumn), index(rowCount() - 1, CogColumn));
+    Q_EMIT dataChanged(index(0, VerdictColumn), index(rowCount() - 1, CogColumn));
 }
 
 void RecordingModel::AddRows(const std::vector<ScanRow>& rows)
@@ -118,7 +118,7 @@ void RecordingModel::AddRows(const std::vector<ScanRow>& rows)
         }
     }
     if (firstChanged < listed)
-        emit dataChanged(index(static_cast<int>(firstChanged), VerdictColumn),
+        Q_EMIT dataChanged(index(static_cast<int>(firstChanged), VerdictColumn),
                          index(static_cast<int>(lastChanged), CogColumn));
     Append(std::move(added));
 }

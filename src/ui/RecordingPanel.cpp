@@ -325,7 +325,7 @@ void RecordingPanel::Work_Failed(const QString& what, const QString& reason)
 // the main window, which shows it here in turn.
 void RecordingPanel::ChooseRow(int row)
 {
-    emit FrameChosen(m_recording.NumberText(row));
+    Q_EMIT FrameChosen(m_recording.NumberText(row));
 }
 
 // Follows a Load made in the main window without loading the frame again.

@@ -43,7 +43,7 @@ public:
 
     FitPanel* Fit() const { return m_fitPanel; }
 
-signals:
+Q_SIGNALS:
     // The person chose the frame named `number` (as typed in the main window).
     void FrameChosen(const QString& number);
 

@@ -45,7 +45,7 @@ void RecordingScan::Start(std::vector<FrameSource> sources, const ColourRules& r
     const std::size_t total = sources.size();
     auto deliver = [this, total](std::vector<ScanRow> rows) {
         m_done += rows.size();
-        emit RowsScanned(rows, m_done, total);
+        Q_EMIT RowsScanned(rows, m_done, total);
     };
     ScanOptions options;
     options.rules = rules;
@@ -57,7 +57,7 @@ void RecordingScan::Start(std::vector<FrameSource> sources, const ColourRules& r
         sink.Flush();
         const ScanSummary beside = options.against ? sink.AgainstSummary() : summary;
         if (!stop.stop_requested())
-            post([this, summary, beside] { emit Finished(summary, beside); });
+            post([this, summary, beside] { Q_EMIT Finished(summary, beside); });
     });
 }
 

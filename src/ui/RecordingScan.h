@@ -26,7 +26,7 @@ public:
     void Start(std::vector<FrameSource> sources, const ColourRules& rules, std::optional<ColourRules> against);
     void Stop();
 
-signals:
+Q_SIGNALS:
     // `done` rows of `total` have arrived so far, `rows` the newest of them.
     void RowsScanned(const std::vector<ScanRow>& rows, std::size_t done, std::size_t total);
     // The whole recording is scanned: what the rules came to, and what the

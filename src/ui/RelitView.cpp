@@ -21,10 +21,10 @@ namespace {
 
 // The light a person can set: a gain from a tenth to four times the
 // recording's exposure, a tint up to 0.9 either way.
-constexpr double SmallestGain = 0.1;
-constexpr double LargestGain = 4;
-constexpr double LargestTint = 0.9;
-constexpr double LightStep = 0.05;
+constexpr double SmallestRelitGain = 0.1;
+constexpr double LargestRelitGain = 4;
+constexpr double LargestRelitTint = 0.9;
+constexpr double RelitStep = 0.05;
 
 }  // namespace
 
@@ -36,8 +36,8 @@ RelitView::RelitView(const FrameShown& frame, const RulesEditing& editing, QWidg
     layout->setContentsMargins(0, 0, 0, 0);
     auto* row = new QHBoxLayout;
     layout->addLayout(row);
-    m_spinRelightGain = AddSpin(row, "SpinRelightGain", tr("Light: gain"), SmallestGain, LargestGain, 1);
-    m_spinRelightTint = AddSpin(row, "SpinRelightTint", tr("tint"), -LargestTint, LargestTint, 0);
+    m_spinRelightGain = AddSpin(row, "SpinRelightGain", tr("Light: gain"), SmallestRelitGain, LargestRelitGain, 1);
+    m_spinRelightTint = AddSpin(row, "SpinRelightTint", tr("tint"), -LargestRelitTint, LargestRelitTint, 0);
     m_commandRelightReset = Named(new QPushButton(tr("As recorded")), "CommandRelightReset");
     row->addWidget(m_commandRelightReset);
     row->addStretch();
@@ -55,7 +55,7 @@ QDoubleSpinBox* RelitView::AddSpin(QBoxLayout* row, const char* name, const QStr
 {
     auto* spin = Named(new QDoubleSpinBox, name);
     spin->setRange(low, high);
-    spin->setSingleStep(LightStep);
+    spin->setSingleStep(RelitStep);
     spin->setDecimals(2);
     spin->setValue(start);
     auto* caption = new QLabel(label);
@@ -94,7 +94,7 @@ void RelitView::Relight()
         m_picture = PixelDataImage(m_pixels);
     }
     Judge();
-    emit PictureChanged();
+    Q_EMIT PictureChanged();
 }
 
 void RelitView::Rules_Changed()
@@ -102,7 +102,7 @@ void RelitView::Rules_Changed()
     if (!Relit())
         return;
     Judge();
-    emit ResultChanged();
+    Q_EMIT ResultChanged();
 }
 
 // The rules being edited on the re-lit frame; rules that are not valid find nothing.

@@ -36,7 +36,7 @@ public:
     const QImage& Picture() const { return m_picture; }
     const CogResult* Result() const { return m_judged ? &m_judge->Result() : nullptr; }
 
-signals:
+Q_SIGNALS:
     // The light or the frame shown changed: the picture to show is another.
     void PictureChanged();
     // While re-lit, the rules changed and were judged again.

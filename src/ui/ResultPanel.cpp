@@ -134,5 +134,5 @@ void ResultPanel::RerunDetector()
         picture->Repaint();
     ShowCircle(m_circleFields[RulesRow], result.CogX, result.CogY, result.CogR);
     m_textReason->setText(QString::fromStdString(DescribeRejection(result)));
-    emit ResultChanged();
+    Q_EMIT ResultChanged();
 }

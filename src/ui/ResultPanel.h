@@ -23,7 +23,7 @@ public:
     // The detector's result with the rules being edited, for the frame shown.
     const CogResult& Result() const { return m_detector.Result(); }
 
-signals:
+Q_SIGNALS:
     // Result() changed.
     void ResultChanged();
 

@@ -65,7 +65,7 @@ void RulesEditing::Open(const ColourRules& rules, const QString& file)
     m_file = file;
     m_savedRules = rules;
     if (rules == m_rules) {
-        emit Changed();
+        Q_EMIT Changed();
         return;
     }
     m_undo->push(new RulesStep(*this, m_rules, rules, tr("Open %1").arg(QFileInfo(file).fileName()), NoDrag));
@@ -75,7 +75,7 @@ void RulesEditing::Saved(const QString& file)
 {
     m_file = file;
     m_savedRules = m_rules;
-    emit Changed();
+    Q_EMIT Changed();
 }
 
 void RulesEditing::Revert()
@@ -87,5 +87,5 @@ void RulesEditing::Revert()
 void RulesEditing::Apply(const ColourRules& rules)
 {
     m_rules = rules;
-    emit Changed();
+    Q_EMIT Changed();
 }

@@ -42,7 +42,7 @@ public:
     // Sets the rules without a step; only the undo steps call it.
     void Apply(const ColourRules& rules);
 
-signals:
+Q_SIGNALS:
     void Changed();
 
 private:

@@ -89,7 +89,7 @@ void RulesFiles::OpenRulesFile(const QString& path)
     }
     m_lastFile = path;
     m_editing.Open(*read.Rules, path);
-    emit Opened();
+    Q_EMIT Opened();
 }
 
 bool RulesFiles::SaveRulesFile(const QString& path)

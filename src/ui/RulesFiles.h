@@ -23,7 +23,7 @@ public:
     const QString& LastFile() const { return m_lastFile; }
     void SetLastFile(const QString& path) { m_lastFile = path; }
 
-signals:
+Q_SIGNALS:
     // Rules were read from a file and are now the ones being edited.
     void Opened();
 

@@ -34,7 +34,7 @@ public:
     // The run ended: `status` shown, the bar full when it `completed`, else empty.
     void End(const QString& status, bool completed);
 
-signals:
+Q_SIGNALS:
     void CommandClicked();
     void CancelClicked();
 

@@ -45,7 +45,7 @@ public:
     // discard them or cancel; true when the person's edits may go.
     bool EditsMayGo();
 
-signals:
+Q_SIGNALS:
     // The person chose frame `number` in the recording list.
     void FrameChosen(const QString& number);
 
