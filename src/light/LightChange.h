@@ -32,6 +32,16 @@ struct LightRange {
     friend bool operator==(const LightRange&, const LightRange&) = default;
 };
 
+// The light a device meets between a session in the lab and one in a hall,
+// outdoors or at dusk, relative to the light learnt under: exposure from 0.4
+// to 2.5 times, and a white balance from cool to warm by 0.2 either way.
+inline constexpr LightRange ChangingLight{0.4, 2.5, -0.2, 0.2};
+
+// The range to fit for when a device tuned in the lab goes where the light is
+// darker and cooler (a hall, daylight in shade, dusk): from a third of the
+// lab's exposure to a little above it, from much cooler to a little warmer.
+inline constexpr LightRange DarkerAndCooler{0.35, 1.2, -0.25, 0.1};
+
 // "" when the range can be used; otherwise what is wrong with it: gains above
 // 0, tints between -1 and 1 (exclusive), each low end at most its high end.
 const char* LightRangeProblem(const LightRange& range);

@@ -1,5 +1,6 @@
 #include "RecordingTallies.h"
 
+#include "AgainstRow.h"
 #include "Recordings.h"
 #include "ReportCollector.h"
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "AgainstRow.h"
+
 namespace {
 
 std::size_t ColumnCount(std::size_t frames)
@@ -18,19 +20,6 @@ void KeepWorse(std::optional<double>& worst, const std::optional<double>& value)
 }
 
 }  // namespace
-
-ScanRow AgainstRow(const ScanRow& row)
-{
-    if (!row.against)
-        return row;
-    ScanRow seen = row;
-    seen.cog = row.against->cog;
-    seen.comparison = row.against->comparison;
-    seen.failed = row.against->failed;
-    seen.reason = row.against->reason;
-    seen.against.reset();
-    return seen;
-}
 
 ReportCollector::ReportCollector(std::size_t frames) : m_frames(frames), m_columns(ColumnCount(frames))
 {

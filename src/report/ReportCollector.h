@@ -90,8 +90,3 @@ private:
     int m_disagreementCount = 0;
     std::array<std::vector<ThumbnailCandidate>, ThumbnailKindCount> m_worst;
 };
-
-// The row as the against rules saw the frame: their circle, comparison and
-// reason in place of the rules'. A row without them is returned as it is.
-ScanRow AgainstRow(const ScanRow& row);
-

@@ -1,5 +1,6 @@
 #include <array>
 
+#include "AgainstRow.h"
 #include "Base64.h"
 #include "DescribeRejection.h"
 #include "FrameConstants.h"

@@ -1,6 +1,7 @@
 #include <functional>
 #include <optional>
 
+#include "AgainstRow.h"
 #include "MarkupText.h"
 #include "NumberText.h"
 #include "ReportSections.h"

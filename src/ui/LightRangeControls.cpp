@@ -5,7 +5,6 @@
 #include <QGridLayout>
 #include <QLabel>
 
-#include "FitRules.h"
 #include "TuningControls.h"
 
 namespace {

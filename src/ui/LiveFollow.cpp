@@ -8,8 +8,8 @@
 
 #include "FollowFrames.h"
 #include "FrameLoad.h"
-#include "RecordingModel.h"
 #include "RowBatches.h"
+#include "ShownText.h"
 
 namespace {
 

@@ -44,16 +44,6 @@ void CountVerdict(ScanSummary& counts, bool readable, Verdict verdict, int sign)
 
 // The folder listing only gives frame names, so the text between prefix and
 // suffix of the file name is the number as typed.
-QString FrameNumberText(const std::string& path)
-{
-    const std::string_view name = std::string_view(path).substr(path.find_last_of('/') + 1);
-    if (name.size() < FrameNamePrefix.size() + FrameNameSuffix.size())
-        return {};
-    const std::string_view number =
-        name.substr(FrameNamePrefix.size(), name.size() - FrameNamePrefix.size() - FrameNameSuffix.size());
-    return ShownText(number);
-}
-
 RecordingModel::RecordingModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void RecordingModel::SetFrames(std::vector<FrameSource> frames)

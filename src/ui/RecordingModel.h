@@ -83,9 +83,5 @@ private:
     ScanSummary m_deviceCounts;
 };
 
-// The text that names the frame file at `path` in the main window's file
-// field: its name between FrameNamePrefix and FrameNameSuffix, as written.
-QString FrameNumberText(const std::string& path);
-
 // The agreement over a scanned recording, e.g. "87.5 % (70 of 80 frames)".
 QString AgreementText(const ScanSummary& summary);

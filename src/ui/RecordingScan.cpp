@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "ReportCollector.h"
+#include "AgainstRow.h"
 #include "RowBatches.h"
 
 namespace {

@@ -1,5 +1,7 @@
 #include "ShownText.h"
 
+#include "FrameName.h"
+
 QString ShownText(std::string_view utf8)
 {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
@@ -8,4 +10,14 @@ QString ShownText(std::string_view utf8)
 QString CircleText(Circle circle)
 {
     return QStringLiteral("%1, %2, %3").arg(circle.X).arg(circle.Y).arg(circle.R);
+}
+
+QString FrameNumberText(const std::string& path)
+{
+    const std::string_view name = std::string_view(path).substr(path.find_last_of('/') + 1);
+    if (name.size() < FrameNamePrefix.size() + FrameNameSuffix.size())
+        return {};
+    const std::string_view number =
+        name.substr(FrameNamePrefix.size(), name.size() - FrameNamePrefix.size() - FrameNameSuffix.size());
+    return ShownText(number);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include <QString>
@@ -11,3 +12,7 @@ QString ShownText(std::string_view utf8);
 
 // A circle as the window's fields and lists show it: "47, 35, 10".
 QString CircleText(Circle circle);
+
+// The text that names the frame file at `path` in the main window's file
+// field: its name between FrameNamePrefix and FrameNameSuffix, as written.
+QString FrameNumberText(const std::string& path);
