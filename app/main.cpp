@@ -2,8 +2,12 @@
 #include <QCommandLineParser>
 #include <QStringList>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 
+#include "BackgroundTask.h"
 #include "FormMain.h"
 #include "KalunVersion.h"
 #include "WorkingFolder.h"
@@ -12,6 +16,10 @@ namespace {
 
 constexpr int ExitFailure = 1;
 constexpr int ExitBadArguments = 2;
+
+// How long the program's end waits for background work asked to stop (a fit
+// between two checks of its stop, a read from a mount that hangs).
+constexpr std::chrono::milliseconds EndWait{2000};
 
 // Help and version are printed and checked like any output: a write that
 // failed is reported, not passed off as success.
@@ -56,9 +64,18 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     const QStringList folders = parser.positionalArguments();
     const QString folderFailure = folders.isEmpty() ? QString() : EnterWorkingFolder(folders.front());
-    FormMain form;
-    form.show();
+    auto form = std::make_unique<FormMain>();
+    form->show();
     if (!folderFailure.isEmpty())
-        ShowFolderFailure(&form, folders.front(), folderFailure);
-    return application.exec();
+        ShowFolderFailure(form.get(), folders.front(), folderFailure);
+    const int status = application.exec();
+    // The window's end asks its work to stop. Work still running after a
+    // bounded wait would run on while the program's statics are destroyed,
+    // so the program then ends without destroying them.
+    form.reset();
+    if (!BackgroundTask::WaitForAllWork(EndWait)) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -13,13 +14,16 @@
 
 #include "ThreadStarter.h"
 
+class QTimer;
+
 // Runs one piece of work at a time on a thread of its own and hands its
 // results back to the window's thread through the event queue. Starting
 // again stops the running work first; a result posted by stopped work is
 // dropped, so the window only ever sees the latest run. Stopping never waits:
 // stopped work finishes on its own thread (a read in progress may take a
 // while on a slow disk) and is joined once it has ended. Work that throws, or
-// whose thread cannot start, ends in Failed rather than in std::terminate.
+// whose thread cannot start, ends in Failed rather than in std::terminate,
+// even when telling why runs out of memory too.
 class BackgroundTask : public QObject {
     Q_OBJECT
 
@@ -43,6 +47,10 @@ public:
     // Work started and not yet ended, the running one and any stopped ones.
     std::size_t Unfinished() const;
 
+    // Waits at most `bound` for the work of every task to end, stopped work
+    // included; true when none runs any more. For the program's end only.
+    static bool WaitForAllWork(std::chrono::milliseconds bound);
+
 Q_SIGNALS:
     // The latest work threw, or its thread could not start: `reason` says
     // why ("out of memory"). Emitted on the owning thread, after what the
@@ -58,10 +66,14 @@ private:
     };
     void JoinEnded();
     void FailLater(std::uint64_t generation, const QString& reason);
+    void Watch_Timeout();
 
     ThreadStarter m_start;
     std::shared_ptr<Mailbox> m_mailbox;
     Run m_running;
     std::vector<Run> m_stopped;      // asked to stop, perhaps still reading
     std::uint64_t m_generation = 0;  // read and written on the owning thread only
+    // Looks now and then, while work runs, for a failure that could not be
+    // posted for want of memory.
+    QTimer* m_watch = nullptr;
 };

@@ -11,12 +11,12 @@
 #include <QStringList>
 
 #include "ApiBitmap.h"
+#include "BackgroundTask.h"
 #include "Circle.h"
 #include "CogPlots.h"
 #include "ConvertFrame.h"
 #include "DetectorRun.h"
 #include "FormMainLayout.h"
-#include "FrameLoad.h"
 #include "FrameName.h"
 #include "FrameNumberStep.h"
 #include "LiveFollow.h"
@@ -109,7 +109,7 @@ void NarrowToFit(QLabel* label)
 
 }  // namespace
 
-FormMain::FormMain(QWidget* parent) : QWidget(parent)
+FormMain::FormMain(QWidget* parent, FrameLoader load) : QWidget(parent), m_loadFrame(std::move(load))
 {
     setWindowTitle(ShownText(FormMainCaption));
     setFixedSize(ClientSize);
@@ -117,6 +117,7 @@ FormMain::FormMain(QWidget* parent) : QWidget(parent)
     ConnectControls();
     CreateTuningAction();
     CreateFollowAction();
+    CreateLoadCancelAction();
     Form_Load();
 }
 
@@ -133,6 +134,9 @@ void FormMain::CreateControls()
             control->setFont(GothicFont(definition.gothicPointSize));
         if (auto* label = qobject_cast<QLabel*>(control))
             NarrowToFit(label);
+        // Only the frame number is read; the other fields show results.
+        if (auto* field = qobject_cast<QLineEdit*>(control); field && definition.name != "TextFileName")
+            field->setReadOnly(true);
     }
     m_pictureKalun = Find<QtPictureSurface>("PictureKalun");
     m_pictureCog = Find<QtPictureSurface>("PictureCog");
@@ -194,36 +198,97 @@ void FormMain::ConnectControls()
 
 // Runs when the window is created, before it shows. The converted empty frame
 // is kept but not shown: the pictures stay white until the first Load.
+// The keyboard starts in the frame number, whole, so that typing a number
+// and Enter loads it: the window defines the result fields first, and they
+// would otherwise have it.
 void FormMain::Form_Load()
 {
     ClearFrame(m_frameData);
     ConvertFrame(m_frameData, m_pixelData);
     m_commandCog->setEnabled(false);
+    m_textFileName->setFocus();
+    m_textFileName->selectAll();
 }
 
-// Reads the frame named in TextFileName, shows it in both image pictures and
-// shows the circle stored with it. A frame that cannot be read is reported,
-// and the frame, the pictures and every field stay as they were. A file of
-// another length than a frame's loads as the frame format defines, and the
-// name field says so as the scan does, e.g. "kalun12.bin: short file
-// (13826 bytes): the missing bytes read as 0".
+// Reads the frame named in TextFileName in the background, then shows it in
+// both image pictures with the circle stored with it; CommandLoad stays
+// disabled until then. A frame that cannot be read is reported, and the
+// frame, the pictures and every field stay as they were. A file of another
+// length than a frame's loads as the frame format defines, and the name field
+// says so as the scan does, e.g. "kalun12.bin: short file (13826 bytes): the
+// missing bytes read as 0". A second Load while one reads replaces it.
 void FormMain::CommandLoad_Click()
 {
-    const CommandRunning running(m_commandLoad);
-    const std::string name = FrameFileName(m_textFileName->text().toStdString());
-    const LoadedFrame loaded = LoadFrameFile(name);
-    if (!loaded.Ok()) {
-        ShowLoadFailure(QString::fromStdString(LoadFailureReason(loaded)));
-        return;
+    if (m_commandLoad->isEnabled()) {
+        m_loadHadFocus = m_commandLoad->hasFocus();
+        m_commandLoad->setEnabled(false);
     }
-    ShowFrame(loaded.frame);
-    ShowLengthNote(name, loaded);
-    m_follow->PersonChose(m_loadedNumber);
+    m_actionCancelLoad->setEnabled(true);
+    const QString typed = m_textFileName->text();
+    // The person chose this frame now: a newer one recorded while it is
+    // read must not take its place.
+    m_follow->PersonChose(typed);
+    const std::string name = FrameFileName(typed.toStdString());
+    m_loading->Start([this, load = m_loadFrame, name, typed](std::stop_token stop, const BackgroundTask::Post& post) {
+        auto loaded = std::make_shared<const LoadedFrame>(load(name));
+        if (!stop.stop_requested())
+            post([this, name, typed, loaded] { Load_Finished(name, typed, *loaded); });
+    });
 }
 
-// Shows `frame`, named as TextFileName holds it, in both image pictures and
-// in "Inspect and tune", with the circle stored with it.
-void FormMain::ShowFrame(const FrameData& frame)
+void FormMain::Load_Finished(const std::string& name, const QString& typed, const LoadedFrame& loaded)
+{
+    if (!loaded.Ok()) {
+        ShowLoadFailure(QString::fromStdString(LoadFailureReason(loaded)));
+        EndLoad();
+        return;
+    }
+    ShowFrame(loaded.frame, typed);
+    ShowLengthNote(name, loaded);
+    EndLoad();
+}
+
+void FormMain::Load_Failed(const QString& reason)
+{
+    ShowLoadFailure(reason);
+    EndLoad();
+}
+
+// Escape while a frame is read gives the read up: the window stays as it
+// was, and the read ends on its own thread whenever its file answers.
+void FormMain::Load_Cancel()
+{
+    m_loading->Stop();
+    EndLoad();
+}
+
+// The Load button comes back, with the keyboard when it had it, since
+// disabling it passed the keyboard on.
+void FormMain::EndLoad()
+{
+    m_actionCancelLoad->setEnabled(false);
+    m_commandLoad->setEnabled(true);
+    if (m_loadHadFocus)
+        m_commandLoad->setFocus();
+    m_loadHadFocus = false;
+}
+
+void FormMain::CreateLoadCancelAction()
+{
+    m_loading = new BackgroundTask(this);
+    connect(m_loading, &BackgroundTask::Failed, this, &FormMain::Load_Failed);
+    m_actionCancelLoad = new QAction(tr("Cancel the load"), this);
+    m_actionCancelLoad->setObjectName(QStringLiteral("ActionCancelLoad"));
+    m_actionCancelLoad->setShortcut(Qt::Key_Escape);
+    m_actionCancelLoad->setShortcutContext(Qt::WindowShortcut);
+    m_actionCancelLoad->setEnabled(false);
+    addAction(m_actionCancelLoad);
+    connect(m_actionCancelLoad, &QAction::triggered, this, &FormMain::Load_Cancel);
+}
+
+// Shows `frame`, named as `typed`, in both image pictures and in "Inspect
+// and tune", with the circle stored with it.
+void FormMain::ShowFrame(const FrameData& frame, const QString& typed)
 {
     m_frameData = frame;
     ConvertFrame(m_frameData, m_pixelData);
@@ -234,7 +299,7 @@ void FormMain::ShowFrame(const FrameData& frame)
     m_textCircleX->setText(QString::number(stored.X));
     m_textCircleY->setText(QString::number(stored.Y));
     m_textCircleR->setText(QString::number(stored.R));
-    m_loadedNumber = m_textFileName->text();
+    m_loadedNumber = typed;
     if (m_tuningWindow)
         m_tuningWindow->ShowFrame(m_frameData, m_loadedNumber);
 }
@@ -310,7 +375,7 @@ void FormMain::Follow_NewestFrame(const FrameData& frame, const QString& typed)
     m_textFileName->setText(typed);
     m_textFileName->setToolTip({});
     m_textFileName->setAccessibleDescription({});
-    ShowFrame(frame);
+    ShowFrame(frame, typed);
 }
 
 // Said over "Inspect and tune" when the person is looking at it.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,8 +11,10 @@
 
 #include "Cog06.h"
 #include "FrameData.h"
+#include "FrameLoad.h"
 #include "PixelQuad.h"
 
+class BackgroundTask;
 class LiveFollow;
 class TuningWindow;
 class QAction;
@@ -19,7 +22,6 @@ class QLineEdit;
 class QPushButton;
 struct ControlDefinition;
 class QtPictureSurface;
-struct LoadedFrame;
 
 // The program's only window. It owns the frame, its converted image and the
 // detector's result, and runs the Load, Cog and Exit commands and the pixel
@@ -28,7 +30,11 @@ class FormMain : public QWidget {
     Q_OBJECT
 
 public:
-    explicit FormMain(QWidget* parent = nullptr);
+    // Reads the frame file at a path, on a thread of its own.
+    using FrameLoader = std::function<LoadedFrame(const std::string& path)>;
+
+    // `load` reads the frames the Load command shows (a test may make it hang).
+    explicit FormMain(QWidget* parent = nullptr, FrameLoader load = LoadFrameFile);
     ~FormMain() override;
 
 protected:
@@ -43,14 +49,19 @@ private:
     void ConnectControls();
     void CreateTuningAction();
     void CreateFollowAction();
+    void CreateLoadCancelAction();
     void Follow_NewestFrame(const FrameData& frame, const QString& typed);
     void Follow_Failed(const QString& reason);
-    void ShowFrame(const FrameData& frame);
+    void ShowFrame(const FrameData& frame, const QString& typed);
     void ShowTuningWindow();
     void TuningWindow_FrameChosen(const QString& number);
 
     void Form_Load();
     void CommandLoad_Click();
+    void Load_Finished(const std::string& name, const QString& typed, const LoadedFrame& loaded);
+    void Load_Failed(const QString& reason);
+    void Load_Cancel();
+    void EndLoad();
     void CommandCog_Click();
     void CommandExit_Click();
     void PictureKalun_MouseMove(QPointF position);
@@ -82,6 +93,13 @@ private:
     QPushButton* m_commandLoad = nullptr;
     QPushButton* m_commandCog = nullptr;
     QPushButton* m_commandExit = nullptr;
+
+    // The Load command reads its file in the background: the window never
+    // waits on a disk or a mount that hangs, and Escape gives up the read.
+    FrameLoader m_loadFrame;
+    BackgroundTask* m_loading = nullptr;
+    QAction* m_actionCancelLoad = nullptr;
+    bool m_loadHadFocus = false;  // CommandLoad had the keyboard when the load began
 
     // "Inspect and tune", a window of its own made at its first opening.
     QAction* m_actionTuning = nullptr;

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <new>
 #include <semaphore>
 #include <system_error>
 
 #include "BackgroundTask.h"
+#include "WorkerAllocationFailure.h"
 
 namespace {
 
@@ -117,6 +119,38 @@ TEST(BackgroundTask, AStoppedWorkersFailureIsDropped)
     EXPECT_TRUE(QTest::qWaitFor([&] { return ended.load(); }));
     QTest::qWait(20);
     EXPECT_FALSE(failed);
+}
+
+// Telling a failure needs memory (its words, the queued call): when that runs
+// out too, as it may when the work ran out, the failure is still reported
+// and the program goes on.
+TEST(BackgroundTask, AFailureThatCannotBeToldForWantOfMemoryIsStillReported)
+{
+    BackgroundTask task;
+    QStringList failures;
+    QObject::connect(&task, &BackgroundTask::Failed, [&](const QString& reason) { failures << reason; });
+    {
+        const WorkerAllocationFailure failure;
+        task.Start([](std::stop_token, const BackgroundTask::Post&) { throw std::bad_alloc(); });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !failures.empty(); }));
+        EXPECT_TRUE(failure.Struck());
+    }
+    EXPECT_EQ(failures, QStringList{QStringLiteral("out of memory")});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return task.Unfinished() == 0; }));
+}
+
+// The program's end waits for work that ignores its stop a bounded time only,
+// and returns as soon as the last work has ended.
+TEST(BackgroundTask, TheProgramsEndWaitsABoundedTimeForAllWork)
+{
+    auto readReturns = std::make_shared<std::binary_semaphore>(0);
+    {
+        BackgroundTask task;
+        task.Start([readReturns](std::stop_token, const BackgroundTask::Post&) { readReturns->acquire(); });
+    }
+    EXPECT_FALSE(BackgroundTask::WaitForAllWork(std::chrono::milliseconds(50)));
+    readReturns->release();
+    EXPECT_TRUE(BackgroundTask::WaitForAllWork(std::chrono::minutes(1)));
 }
 
 }  // namespace

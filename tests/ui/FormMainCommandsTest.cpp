@@ -1,7 +1,12 @@
 #include <QMessageBox>
 #include <QPointer>
 
+#include <QAction>
+
 #include <array>
+#include <atomic>
+#include <memory>
+#include <semaphore>
 
 #include "Circle.h"
 #include "Cog06.h"
@@ -178,6 +183,54 @@ TEST_F(FormMainCommandsTest, FailedFirstLoadLeavesTheStartedState)
     EXPECT_FALSE(Enabled("CommandCog"));
     EXPECT_EQ(Picture("PictureKalun"), WhitePicture(96, 72));
     EXPECT_EQ(CircleFields(), (QStringList{"", "", ""}));
+}
+
+// A read from a mount that hangs, simulated by a loader held at a gate,
+// leaves the window answering: Load stays disabled, the readout and the
+// other commands go on, Escape gives the read up, a later Load shows its
+// frame, and what the hung read returns at last is dropped.
+TEST_F(FormMainCommandsTest, AReadThatHangsLeavesTheWindowAnsweringAndCanBeGivenUp)
+{
+    struct Gate {
+        std::binary_semaphore open{0};
+        std::atomic<bool> entered = false;
+    };
+    auto gate = std::make_shared<Gate>();
+    WriteFrame("001", BallFrame());
+    WriteFrame("7", PlainFrame());
+    FormMain form(nullptr, [gate](const std::string& path) {
+        if (path == "kalun7.bin") {
+            gate->entered = true;
+            gate->open.acquire();
+        }
+        return LoadFrameFile(path);
+    });
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    auto* load = form.findChild<QPushButton*>(QStringLiteral("CommandLoad"));
+    auto* fileName = form.findChild<QLineEdit*>(QStringLiteral("TextFileName"));
+    auto* circleX = form.findChild<QLineEdit*>(QStringLiteral("TextCircleX"));
+
+    fileName->setText(QStringLiteral("7"));
+    QTest::mouseClick(load, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->entered.load(); }, LoadTimeoutMs));
+    QTest::qWait(50);
+    EXPECT_FALSE(load->isEnabled());
+    EXPECT_TRUE(circleX->text().isEmpty());
+
+    QTest::keyClick(fileName, Qt::Key_Escape);
+    EXPECT_TRUE(load->isEnabled());
+    EXPECT_FALSE(form.findChild<QAction*>(QStringLiteral("ActionCancelLoad"))->isEnabled());
+    fileName->setText(QStringLiteral("001"));
+    QTest::mouseClick(load, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return load->isEnabled(); }, LoadTimeoutMs));
+    EXPECT_EQ(circleX->text(), QStringLiteral("111"));
+
+    gate->open.release();
+    QTest::qWait(100);
+    EXPECT_EQ(circleX->text(), QStringLiteral("111"));
+    EXPECT_EQ(form.findChild<QMessageBox*>(), nullptr);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ApiBitmap.h"
@@ -16,6 +17,10 @@
 #include "FormMain.h"
 #include "QtPictureSurface.h"
 #include "TestFrames.h"
+
+// Generous for a loaded machine under the sanitizers; a load ends in
+// milliseconds otherwise.
+inline constexpr int LoadTimeoutMs = 60000;
 
 // The real window, shown on the offscreen platform, working in a temporary
 // folder that holds the frame files a test writes.
@@ -45,7 +50,20 @@ protected:
     QString Text(const char* name) { return Find<QLineEdit>(name)->text(); }
     void SetText(const char* name, const QString& text) { Find<QLineEdit>(name)->setText(text); }
     bool Enabled(const char* name) { return Find<QPushButton>(name)->isEnabled(); }
-    void Click(const char* name) { QTest::mouseClick(Find<QPushButton>(name), Qt::LeftButton); }
+    // Clicks a command; Load reads its frame in the background, and the click
+    // returns once it has shown it and enabled its button again.
+    void Click(const char* name)
+    {
+        QTest::mouseClick(Find<QPushButton>(name), Qt::LeftButton);
+        if (std::string_view(name) == "CommandLoad")
+            WaitForLoad();
+    }
+
+    // Waits for a Load begun by a click, a key or a choice elsewhere to end.
+    void WaitForLoad()
+    {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Enabled("CommandLoad"); }, LoadTimeoutMs));
+    }
 
     void Load(const QString& number)
     {

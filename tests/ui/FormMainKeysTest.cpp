@@ -35,6 +35,7 @@ TEST_F(FormMainTest, EnterLoadsAndUpOrDownStepsTheNumberAndLoads)
         SetText("TextCircleX", "");
         fileName->setText(QString::fromLatin1(c.typed));
         QTest::keyClick(fileName, c.key);
+        WaitForLoad();
         EXPECT_EQ(fileName->text(), QString::fromLatin1(c.shown));
         EXPECT_EQ(Text("TextCircleX"), QString::fromLatin1(c.circleX));
         EXPECT_EQ(m_form.findChild<QMessageBox*>(), nullptr);
@@ -47,6 +48,7 @@ TEST_F(FormMainTest, UpOnTextThatIsNoNumberLoadsItUnchanged)
     auto* fileName = Find<QLineEdit>("TextFileName");
     fileName->setText(QStringLiteral("abc"));
     QTest::keyClick(fileName, Qt::Key_Up);
+    WaitForLoad();
     EXPECT_EQ(fileName->text(), QStringLiteral("abc"));
     const auto* box = m_form.findChild<QMessageBox*>();
     ASSERT_NE(box, nullptr);
@@ -65,11 +67,37 @@ TEST_F(FormMainTest, CommandsKeepTheKeyboardFocusOnTheirButton)
         button->setFocus();
         ASSERT_TRUE(button->hasFocus());
         QTest::keyClick(button, Qt::Key_Space);
+        WaitForLoad();
         EXPECT_TRUE(button->isEnabled());
         EXPECT_TRUE(button->hasFocus());
     }
     EXPECT_EQ(Text("TextCircleX"), QStringLiteral("1"));
     EXPECT_EQ(Text("TextCogX"), QStringLiteral("0"));
+}
+
+// The window starts with the keyboard in the frame number, all of it, so a
+// number typed at once replaces it and Enter loads that frame; the result
+// fields take no typing.
+TEST_F(FormMainTest, StartsInTheFrameNumberAndResultFieldsTakeNoTyping)
+{
+    WriteFrame("012", NumberedFrame(12));
+    QApplication::setActiveWindow(&m_form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_form));
+    EXPECT_EQ(QApplication::focusWidget(), Find<QLineEdit>("TextFileName"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("012"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    WaitForLoad();
+    EXPECT_EQ(Text("TextFileName"), QStringLiteral("012"));
+    EXPECT_EQ(Text("TextCircleX"), QStringLiteral("12"));
+    for (const char* result : {"TextCogR", "TextCogY", "TextCogX", "TextCircleX", "TextCircleY", "TextR", "TextV",
+                               "TextU", "TextY"}) {
+        SCOPED_TRACE(result);
+        auto* field = Find<QLineEdit>(result);
+        const QString before = field->text();
+        field->setFocus();
+        QTest::keyClicks(field, QStringLiteral("34"));
+        EXPECT_EQ(field->text(), before);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <QSpinBox>
 #include <QTableView>
 
+#include <optional>
+
 #include "TuningWindowFixture.h"
 #include "WorkerAllocationFailure.h"
 
@@ -82,10 +84,20 @@ TEST_F(TuningWindowFailureTest, ListingThatRunsOutOfMemory)
 {
     WriteFrame(5, LitBlobFrame());
     {
-        const WorkerAllocationFailure failure;
+        // Armed once the frame is read and shown, so that the Load's own
+        // read is spared and the listing it starts runs out.
+        std::optional<WorkerAllocationFailure> failure;
+        MainText("TextCircleX")->clear();
+        const QMetaObject::Connection arm = QObject::connect(
+            MainText("TextCircleX"), &QLineEdit::textChanged, [&failure] {
+                if (!failure)
+                    failure.emplace();
+            });
         Load(5);
+        QObject::disconnect(arm);
         ASSERT_TRUE(MessageShown("RecordingProblem"));
-        EXPECT_TRUE(failure.Struck());
+        ASSERT_TRUE(failure.has_value());
+        EXPECT_TRUE(failure->Struck());
     }
     EXPECT_EQ(Text("TextCircleX"), QStringLiteral("25"));
     ExpectEditsKept();

@@ -122,11 +122,21 @@ protected:
         WriteFrame(4, missed);
     }
 
+    // Loads frame `number` in the main window and waits for its background read.
     void Load(int number)
     {
         MainText("TextFileName")->setText(QString::number(number));
-        QTest::mouseClick(m_form.findChild<QPushButton*>(QStringLiteral("CommandLoad")), Qt::LeftButton);
+        QTest::mouseClick(MainLoad(), Qt::LeftButton);
+        WaitForMainLoad();
     }
+
+    // Waits for a Load in the main window, begun there or by a choice here, to end.
+    void WaitForMainLoad()
+    {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return MainLoad()->isEnabled(); }, BackgroundTimeoutMs));
+    }
+
+    QPushButton* MainLoad() { return m_form.findChild<QPushButton*>(QStringLiteral("CommandLoad")); }
 
     TuningWindow* OpenTuning()
     {

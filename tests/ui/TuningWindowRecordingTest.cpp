@@ -30,6 +30,7 @@ protected:
     {
         const QRect place = m_list->visualRect(m_list->model()->index(row, 0));
         QTest::mouseClick(m_list->viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
+        WaitForMainLoad();
     }
 
     // The middle of the timeline's columns for frame `row` of four.
@@ -107,12 +108,14 @@ TEST_F(TuningWindowRecordingTest, TimelinePressAndDragLoadFrames)
 {
     ASSERT_TRUE(WaitForScans());
     QTest::mouseClick(m_timeline, Qt::LeftButton, Qt::NoModifier, TimelinePlace(2));
+    WaitForMainLoad();
     EXPECT_EQ(MainText("TextFileName")->text(), QStringLiteral("3"));
     EXPECT_EQ(Text("TextCircleX"), QStringLiteral("60"));
     EXPECT_EQ(m_list->currentIndex().row(), 2);
     EXPECT_EQ(m_timeline->CurrentRow(), 2);
 
     Drag(m_timeline, TimelinePlace(0), TimelinePlace(3));
+    WaitForMainLoad();
     EXPECT_EQ(MainText("TextFileName")->text(), QStringLiteral("4"));
     EXPECT_EQ(Text("TextCircleX"), QStringLiteral("40"));
     EXPECT_EQ(m_list->currentIndex().row(), 3);
@@ -129,10 +132,12 @@ TEST_F(TuningWindowRecordingTest, SelectingAFrameLoadsItInBothWindows)
     EXPECT_EQ(Text("TextCircleX"), QStringLiteral("60"));
 
     QTest::keyClick(m_list, Qt::Key_Down);
+    WaitForMainLoad();
     EXPECT_EQ(MainText("TextFileName")->text(), QStringLiteral("4"));
     EXPECT_EQ(Text("TextCircleX"), QStringLiteral("40"));
     QTest::keyClick(m_list, Qt::Key_Up);
     QTest::keyClick(m_list, Qt::Key_Up);
+    WaitForMainLoad();
     EXPECT_EQ(MainText("TextFileName")->text(), QStringLiteral("2"));
 
     // A Load in the main window moves the list's selection along.
@@ -155,6 +160,7 @@ TEST_F(TuningWindowRecordingTest, DisagreementsOnlyLoadsNoFrame)
     ClickRow(1);
     EXPECT_EQ(MainText("TextFileName")->text(), QStringLiteral("4"));
     Find<QCheckBox>("CheckDisagreements")->setChecked(false);
+    WaitForMainLoad();
     EXPECT_EQ(MainText("TextFileName")->text(), QStringLiteral("4"));
     EXPECT_EQ(Text("TextCircleX"), QStringLiteral("40"));
 }
