@@ -9,10 +9,8 @@
 
 #include <cmath>
 
-#include "BackgroundTask.h"
-#include "BatchedProgress.h"
+#include "JobRunner.h"
 #include "LightRangeControls.h"
-#include "RunControls.h"
 #include "ShowMessage.h"
 #include "TuningControls.h"
 
@@ -70,18 +68,17 @@ QString ProposalLightNote(const FitReport& report)
 
 FitPanel::FitPanel(FramesToFit frames, QWidget* parent) : QWidget(parent), m_frames(std::move(frames))
 {
-    m_task = new BackgroundTask(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(CompactSpacing);
     CreateRun(layout);
     layout->addLayout(CreateProposal());
     SetProposal(std::nullopt);
-    connect(m_run, &RunControls::CommandClicked, this, &FitPanel::CommandFit_Click);
-    connect(m_run, &RunControls::CancelClicked, this, &FitPanel::CommandCancelFit_Click);
+    connect(m_run, &JobRunner::CommandClicked, this, &FitPanel::CommandFit_Click);
+    connect(m_run, &JobRunner::CancelClicked, this, &FitPanel::CommandCancelFit_Click);
     connect(m_commandApplyFit, &QPushButton::clicked, this, &FitPanel::CommandApplyFit_Click);
     connect(m_commandDiscardFit, &QPushButton::clicked, this, &FitPanel::CommandDiscardFit_Click);
-    connect(m_task, &BackgroundTask::Failed, this, &FitPanel::Task_Failed);
+    connect(m_run, &JobRunner::Failed, this, &FitPanel::Task_Failed);
 }
 
 FitPanel::~FitPanel() = default;
@@ -102,7 +99,7 @@ void FitPanel::CreateRun(QBoxLayout* layout)
     beside->addLayout(range);
     beside->setAlignment(range, Qt::AlignTop);
     m_lightRange = new LightRangeControls(check, range);
-    m_run = new RunControls(run, tr("Fit rules to the recording"), tr("Cancel fit"),
+    m_run = new JobRunner(run, tr("Fit rules to the recording"), tr("Cancel fit"),
                             {"CommandFit", "CommandCancelFit", "ProgressFit", "TextFit"});
 }
 
@@ -141,22 +138,17 @@ void FitPanel::CommandFit_Click()
         ShowProblem(tr("The working folder holds no frames."));
         return;
     }
-    m_run->Start(tr("Fitting…"));
-    m_task->Start([this, options, frames = std::move(frames)](std::stop_token stop, const BackgroundTask::Post& post) {
-        BatchedProgress progress(post,
-                                 [this](std::size_t done, std::size_t total) { m_run->ShowProgress(done, total); });
-        FitReport report = FitRules(
-            frames, options, [&progress](std::size_t done, std::size_t total) { progress.Update(done, total); }, stop);
-        if (!stop.stop_requested())
-            post([this, report = std::move(report)] { ShowFit(report); });
-    });
+    m_run->Start(tr("Fitting…"), 1,
+                 [this, options, frames = std::move(frames)](std::stop_token stop, const JobRunner::Progress& progress) {
+                     FitReport report = FitRules(frames, options, progress, stop);
+                     return [this, report = std::move(report)] { ShowFit(report); };
+                 });
 }
 
 // The fit is left to end on its own thread; what it reports is dropped.
 void FitPanel::CommandCancelFit_Click()
 {
-    m_task->Stop();
-    m_run->End(tr("Fit cancelled"), false);
+    m_run->Cancel(tr("Fit cancelled"));
 }
 
 void FitPanel::ShowFit(const FitReport& report)

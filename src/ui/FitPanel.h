@@ -8,13 +8,12 @@
 
 #include "FitRules.h"
 
-class BackgroundTask;
+class JobRunner;
 class LightRangeControls;
 class QBoxLayout;
 class QLayout;
 class QLineEdit;
 class QPushButton;
-class RunControls;
 
 // Fits rules to the recording in the background, with progress over every
 // pass and a Cancel. A finished fit is only a proposal: its boxes and its
@@ -54,9 +53,8 @@ private:
 
     FramesToFit m_frames;
     std::optional<ColourRules> m_proposal;
-    BackgroundTask* m_task = nullptr;
     LightRangeControls* m_lightRange = nullptr;
-    RunControls* m_run = nullptr;
+    JobRunner* m_run = nullptr;
     QLineEdit* m_textProposalAgreement = nullptr;
     QLineEdit* m_textProposalLight = nullptr;
     QPushButton* m_commandApplyFit = nullptr;

@@ -372,6 +372,9 @@ void FormMain::CreateFollowAction()
 // it; a short or long file's note is on its row in the recording list.
 void FormMain::Follow_NewestFrame(const FrameData& frame, const QString& typed)
 {
+    // A Load still reading was of an older frame, or of this one.
+    if (!m_commandLoad->isEnabled())
+        Load_Cancel();
     m_textFileName->setText(typed);
     m_textFileName->setToolTip({});
     m_textFileName->setAccessibleDescription({});

@@ -4,12 +4,10 @@
 #include <QFileDialog>
 #include <QVBoxLayout>
 
-#include "BackgroundTask.h"
-#include "BatchedProgress.h"
 #include "FileDialog.h"
+#include "JobRunner.h"
 #include "PngEncoder.h"
 #include "ReportWriter.h"
-#include "RunControls.h"
 #include "ShowMessage.h"
 
 namespace {
@@ -17,12 +15,12 @@ namespace {
 // The rows the report has scanned, as its progress.
 class RowProgress : public ScanSink {
 public:
-    RowProgress(BatchedProgress& progress, std::size_t total) : m_progress(progress), m_total(total) {}
+    RowProgress(const JobRunner::Progress& progress, std::size_t total) : m_progress(progress), m_total(total) {}
 
-    void Row(std::size_t index, const ScanRow&) override { m_progress.Update(index + 1, m_total); }
+    void Row(std::size_t index, const ScanRow&) override { m_progress(index + 1, m_total); }
 
 private:
-    BatchedProgress& m_progress;
+    const JobRunner::Progress& m_progress;
     std::size_t m_total;
 };
 
@@ -44,14 +42,13 @@ ReportRequest Request(const ReportPanel::Subject& subject, const QString& path)
 
 ReportPanel::ReportPanel(SubjectNow subject, QWidget* parent) : QWidget(parent), m_subject(std::move(subject))
 {
-    m_task = new BackgroundTask(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_run = new RunControls(layout, tr("Save report…"), tr("Cancel report"),
+    m_run = new JobRunner(layout, tr("Save report…"), tr("Cancel report"),
                             {"CommandSaveReport", "CommandCancelReport", "ProgressReport", "TextReport"});
-    connect(m_run, &RunControls::CommandClicked, this, &ReportPanel::CommandSaveReport_Click);
-    connect(m_run, &RunControls::CancelClicked, this, &ReportPanel::CommandCancelReport_Click);
-    connect(m_task, &BackgroundTask::Failed, this, &ReportPanel::Task_Failed);
+    connect(m_run, &JobRunner::CommandClicked, this, &ReportPanel::CommandSaveReport_Click);
+    connect(m_run, &JobRunner::CancelClicked, this, &ReportPanel::CommandCancelReport_Click);
+    connect(m_run, &JobRunner::Failed, this, &ReportPanel::Task_Failed);
 }
 
 ReportPanel::~ReportPanel() = default;
@@ -75,22 +72,19 @@ void ReportPanel::SaveReport(const QString& path)
         return;
     }
     const std::size_t total = subject.frames.size();
-    m_run->Start(tr("Writing the report…"), total);
-    m_task->Start([this, request = Request(subject, path), path, total](std::stop_token stop,
-                                                                        const BackgroundTask::Post& post) {
-        BatchedProgress progress(post, [this](std::size_t done, std::size_t all) { m_run->ShowProgress(done, all); });
-        RowProgress rows(progress, total);
-        ReportOutcome outcome = WriteReport(request, PngEncoder(), rows, stop);
-        if (!outcome.stopped)
-            post([this, path, outcome = std::move(outcome)] { ShowOutcome(path, outcome); });
-    });
+    m_run->Start(tr("Writing the report…"), total,
+                 [this, request = Request(subject, path), path, total](std::stop_token stop,
+                                                                       const JobRunner::Progress& progress) {
+                     RowProgress rows(progress, total);
+                     ReportOutcome outcome = WriteReport(request, PngEncoder(), rows, stop);
+                     return [this, path, outcome = std::move(outcome)] { ShowOutcome(path, outcome); };
+                 });
 }
 
 // The report is left to end on its own thread; a stopped report writes nothing.
 void ReportPanel::CommandCancelReport_Click()
 {
-    m_task->Stop();
-    m_run->End(tr("Report cancelled"), false);
+    m_run->Cancel(tr("Report cancelled"));
     Tell(QMessageBox::Information, tr("The report was cancelled."), tr("Nothing was written."));
 }
 

@@ -10,8 +10,7 @@
 #include "ColourRules.h"
 #include "FrameList.h"
 
-class BackgroundTask;
-class RunControls;
+class JobRunner;
 struct ReportOutcome;
 
 // Saves the HTML report of the recording shown, for the rules being edited
@@ -44,6 +43,5 @@ private:
     void Tell(QMessageBox::Icon icon, const QString& text, const QString& reason);
 
     SubjectNow m_subject;
-    BackgroundTask* m_task = nullptr;
-    RunControls* m_run = nullptr;
+    JobRunner* m_run = nullptr;
 };
