@@ -14,13 +14,13 @@
 #include <algorithm>
 
 #include "FitPanel.h"
-#include "FolderListing.h"
+#include "FollowFeed.h"
 #include "FrameShown.h"
+#include "ListThenScanFeed.h"
 #include "LiveFollow.h"
 #include "PlotTimeline.h"
 #include "RecordingList.h"
 #include "RecordingModel.h"
-#include "RecordingScan.h"
 #include "ReportPanel.h"
 #include "RulesEditing.h"
 #include "ShowMessage.h"
@@ -61,28 +61,20 @@ private:
     bool m_only = false;
 };
 
-bool SameFrames(const std::vector<FrameSource>& a, const std::vector<FrameSource>& b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const FrameSource& x, const FrameSource& y) {
-        return x.path == y.path && x.number == y.number;
-    });
-}
-
 }  // namespace
 
 RecordingPanel::RecordingPanel(RecordingModel& recording, const RulesEditing& editing, const FrameShown& frame,
                                LiveFollow& follow, QWidget* parent)
     : QWidget(parent), m_recording(recording), m_editing(editing), m_frame(frame), m_follow(follow)
 {
-    m_listing = new FolderListing(this);
-    m_scan = new RecordingScan(this);
+    m_listFeed = new ListThenScanFeed(m_recording, m_editing, this);
+    m_followFeed = new FollowFeed(m_recording, m_editing, m_follow, this);
     m_rescanDelay = new QTimer(this);
     m_rescanDelay->setSingleShot(true);
     m_rescanDelay->setInterval(RescanDelayMs);
     CreateList();
     CreateFitAndReport();
     ConnectWork();
-    ConnectFollow();
 }
 
 // The work posts only through its tasks, which drop what it posts from now on.
@@ -144,180 +136,96 @@ void RecordingPanel::CreateFitAndReport()
     m_fitPanel = new FitPanel([this] { return m_recording.Frames(); });
     layout()->addWidget(m_fitPanel);
     m_reportPanel = new ReportPanel([this] {
-        const QString folder = m_listing->Folder().isEmpty() ? QDir::currentPath() : m_listing->Folder();
+        const QString folder = m_listFeed->Folder().isEmpty() ? QDir::currentPath() : m_listFeed->Folder();
         return ReportPanel::Subject{m_recording.Frames(), folder, m_editing.Rules(), m_editing.Name()};
     });
     layout()->addWidget(m_reportPanel);
 }
 
+// The box and the main window's F5 share one follow state, which picks the feed.
 void RecordingPanel::ConnectWork()
 {
-    connect(&m_frame, &FrameShown::Changed, this, &RecordingPanel::Frame_Changed);
+    connect(&m_frame, &FrameShown::Changed, this, [this] {
+        Feed().FrameShown(m_frame.Typed());
+        SelectListRow();
+    });
     connect(&m_editing, &RulesEditing::Changed, this, &RecordingPanel::Rules_Changed);
-    connect(m_listing, &FolderListing::Listed, this, &RecordingPanel::Listing_Listed);
-    connect(m_listing, &FolderListing::Failed, this,
-            [this](const QString& reason) { Work_Failed(tr("The folder could not be listed."), reason); });
-    connect(m_scan, &RecordingScan::RowsScanned, this, &RecordingPanel::Scan_Rows);
-    connect(m_scan, &RecordingScan::Finished, this, &RecordingPanel::Scan_Finished);
-    connect(m_scan, &RecordingScan::Failed, this,
-            [this](const QString& reason) { Work_Failed(tr("The recording could not be scanned."), reason); });
-    connect(m_rescanDelay, &QTimer::timeout, this, &RecordingPanel::StartScan);
+    connect(m_rescanDelay, &QTimer::timeout, this, [this] { Feed().RulesSettled(); });
     connect(m_listRecording, &RecordingList::RowChosen, this,
             [this](const QModelIndex& current) { ChooseRow(m_filter->mapToSource(current).row()); });
     connect(m_plotTimeline, &PlotTimeline::RowChosen, this, &RecordingPanel::ChooseRow);
-}
-
-// The box and the main window's F5 share one follow state. The follower is
-// given the rules being edited; when following began before this panel, it
-// starts again so that every frame so far comes here too.
-void RecordingPanel::ConnectFollow()
-{
     connect(m_checkFollow, &QCheckBox::toggled, &m_follow, &LiveFollow::SetFollowing);
-    connect(&m_follow, &LiveFollow::FollowingChanged, m_checkFollow, &QCheckBox::setChecked);
-    connect(&m_follow, &LiveFollow::Started, this, &RecordingPanel::Follow_Started);
-    connect(&m_follow, &LiveFollow::RowsArrived, this, &RecordingPanel::Follow_Rows);
-    if (RulesProblem(m_editing.Rules()).empty())
-        m_follow.SetRules(m_editing.Rules());
+    connect(&m_follow, &LiveFollow::FollowingChanged, this, &RecordingPanel::Following_Changed);
+    // The follower judges the folder's frames from the first: the listing
+    // and scan under way would only repeat it.
+    connect(&m_follow, &LiveFollow::Started, m_listFeed, &ListThenScanFeed::Pause);
+    ConnectFeed(m_listFeed);
+    ConnectFeed(m_followFeed);
 }
 
-// The follower judges the folder's frames from the first: the listing and
-// scan under way would only repeat it.
-void RecordingPanel::Follow_Started()
+void RecordingPanel::ConnectFeed(RecordingFeed* feed)
 {
-    m_listing->Stop();
-    m_scan->Stop();
-    m_rescanDelay->stop();
-    m_scanning = false;
-    m_scanDue = false;
-    m_recording.ClearRows();
-    m_textAgreement->clear();
-    m_textDeviceAgreement->clear();
+    connect(feed, &RecordingFeed::Progress, this, &RecordingPanel::Feed_Progress);
+    connect(feed, &RecordingFeed::RulesAgreement, m_textAgreement, &QLineEdit::setText);
+    connect(feed, &RecordingFeed::DeviceAgreement, m_textDeviceAgreement, &QLineEdit::setText);
+    connect(feed, &RecordingFeed::RowsChanged, this, &RecordingPanel::SelectListRow);
+    connect(feed, &RecordingFeed::ListingProblem, this, &RecordingPanel::Feed_ListingProblem);
+    connect(feed, &RecordingFeed::Failed, this, &RecordingPanel::Feed_Failed);
 }
 
-void RecordingPanel::Follow_Rows(const std::vector<ScanRow>& rows)
+RecordingFeed& RecordingPanel::Feed() const
 {
-    m_recording.AddRows(rows);
-    m_textAgreement->setText(AgreementText(m_recording.RulesAgreement()));
-    m_textDeviceAgreement->setText(AgreementText(m_recording.DeviceAgreement()));
-    m_progressRecording->setRange(0, std::max(1, m_recording.rowCount()));
-    m_progressRecording->setValue(m_recording.rowCount());
-    SelectListRow();
+    if (m_follow.Following())
+        return *m_followFeed;
+    return *m_listFeed;
+}
+
+// Back from following, the folder is listed and scanned as before when it shows.
+void RecordingPanel::Following_Changed(bool following)
+{
+    m_checkFollow->setChecked(following);
+    if (!following && isVisible())
+        m_listFeed->Resume();
 }
 
 // The work a hidden panel put off starts as it shows.
 void RecordingPanel::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    ListIfNeeded();
-    if (m_scanDue)
-        StartScan();
+    Feed().Resume();
 }
 
-// Nobody sees the verdicts of a hidden panel: its listing and scan stop.
+// Nobody sees the verdicts of a hidden panel.
 void RecordingPanel::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    m_listing->Stop();
-    m_scan->Stop();
     m_rescanDelay->stop();
-    m_scanDue = m_scanDue || m_scanning;
-    m_scanning = false;
+    Feed().Pause();
 }
 
-// A Load: a frame of the folder listed is found at once; a frame the list
-// lacks (recorded since, or in another folder) lists the folder again.
-void RecordingPanel::Frame_Changed()
-{
-    ListIfNeeded();
-    SelectListRow();
-}
-
-void RecordingPanel::ListIfNeeded()
-{
-    const QString folder = QDir::currentPath();
-    // The frame is looked for again when the listing under way arrives; the
-    // follower lists the folder itself.
-    if (!isVisible() || m_follow.Following() || (m_listing->Running() && folder == m_listing->Folder()))
-        return;
-    if (folder != m_listing->Folder() || m_recording.RowOfNumberText(m_frame.Typed()) < 0)
-        m_listing->Start(folder);
-}
-
-// The verdicts shown stay until the rescan starts; the agreement, which no
-// longer holds, goes at once. The scan stopped ends on its own thread.
+// The feed is told at once, and judges again once the person pauses.
 void RecordingPanel::Rules_Changed()
 {
-    m_scan->Stop();
-    m_scanning = false;
-    m_textAgreement->clear();
-    m_scanDue = true;
+    Feed().RulesChanging();
     if (isVisible())
         m_rescanDelay->start();
 }
 
-// A new list of frames is scanned; the same list keeps its verdicts.
-void RecordingPanel::Listing_Listed(const std::vector<FrameSource>& frames, const QString& problem)
+// A range of 0..0 would show as busy for ever on an empty folder.
+void RecordingPanel::Feed_Progress(std::size_t done, std::size_t total)
 {
-    if (m_follow.Following())
-        return;
-    m_textListing->setText(problem);
-    m_textListing->setVisible(!problem.isEmpty());
-    if (SameFrames(frames, m_recording.Frames()))
-        return;
-    m_recording.SetFrames(frames);
-    m_textDeviceAgreement->clear();
-    StartScan();
-    SelectListRow();
-}
-
-// While the rules being edited are the device's, one detector run per frame
-// gives both agreements; else the device rules run beside them on the same
-// read. While following, the follower judges the folder again with the rules.
-void RecordingPanel::StartScan()
-{
-    m_rescanDelay->stop();
-    const ColourRules& rules = m_editing.Rules();
-    if (!RulesProblem(rules).empty())
-        return;
-    if (m_follow.Following()) {
-        m_follow.SetRules(rules);
-        return;
-    }
-    if (!isVisible())
-        return;
-    m_scanDue = false;
-    m_scanning = true;
-    m_recording.ClearRows();
-    m_textAgreement->clear();
-    // A range of 0..0 would show as busy for ever on an empty folder.
-    m_progressRecording->setRange(0, std::max(1, static_cast<int>(m_recording.Frames().size())));
-    m_progressRecording->setValue(0);
-    // The scan judges the device rules beside on the same read; when the two
-    // are the same it runs the detector once.
-    m_scan->Start(m_recording.Frames(), rules, DeviceColourRules());
-}
-
-void RecordingPanel::Scan_Rows(const std::vector<ScanRow>& rows, std::size_t done, std::size_t total)
-{
-    m_recording.SetRows(done - rows.size(), rows);
-    m_progressRecording->setRange(0, static_cast<int>(total));
+    m_progressRecording->setRange(0, std::max(1, static_cast<int>(total)));
     m_progressRecording->setValue(static_cast<int>(done));
 }
 
-void RecordingPanel::Scan_Finished(const ScanSummary& rules, const ScanSummary& device)
+void RecordingPanel::Feed_ListingProblem(const QString& problem)
 {
-    m_scanning = false;
-    m_progressRecording->setValue(m_progressRecording->maximum());
-    m_textAgreement->setText(AgreementText(rules));
-    m_textDeviceAgreement->setText(AgreementText(device));
+    m_textListing->setText(problem);
+    m_textListing->setVisible(!problem.isEmpty());
 }
 
-// The work ended without a result: said so, and the next change or Load tries again.
-void RecordingPanel::Work_Failed(const QString& what, const QString& reason)
+void RecordingPanel::Feed_Failed(const QString& what, const QString& reason)
 {
-    m_scanDue = m_scanDue || m_scanning;
-    m_scanning = false;
-    m_progressRecording->setValue(0);
     ShowMessage(this, "RecordingProblem", QMessageBox::Warning, what, reason);
 }
 

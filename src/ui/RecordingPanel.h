@@ -1,16 +1,14 @@
 #pragma once
 
-#include <vector>
+#include <cstddef>
 
 #include <QString>
 #include <QWidget>
 
-#include "FrameList.h"
-#include "ScanSummary.h"
-
 class FitPanel;
-class FolderListing;
+class FollowFeed;
 class FrameShown;
+class ListThenScanFeed;
 class LiveFollow;
 class PlotTimeline;
 class QCheckBox;
@@ -18,21 +16,18 @@ class QLineEdit;
 class QProgressBar;
 class QSortFilterProxyModel;
 class QTimer;
+class RecordingFeed;
 class RecordingList;
 class RecordingModel;
-class RecordingScan;
 class ReportPanel;
 class RulesEditing;
-struct ScanRow;
 
-// The recording of the working folder: its frames listed in the background,
-// each with its verdict under the rules being edited, read once per frame
-// beside the device rules; the verdicts as a list and a timeline, the
-// agreement of both rule sets, the fit and the report. Choosing a frame asks
-// the main window to load it. A hidden panel starts no work. While following
-// the recording as it is written, the follower gives the rows instead: each
-// new frame joins the list, a frame written again takes its new verdict, and
-// the agreements are counted as rows come, with no rescan of the folder.
+// The recording of the working folder: its frames with their verdicts under
+// the rules being edited and the device rules, as a list and a timeline, the
+// agreement of both rule sets, the fit and the report. The rows come from a
+// RecordingFeed: the folder listed then scanned, or, while following the
+// recording as it is written, the follower. Choosing a frame asks the main
+// window to load it. A hidden panel starts no work.
 class RecordingPanel : public QWidget {
     Q_OBJECT
 
@@ -57,17 +52,13 @@ private:
     void CreateFitAndReport();
     QLayout* CreateListOptions();
     void ConnectWork();
-    void ConnectFollow();
-    void Follow_Started();
-    void Follow_Rows(const std::vector<ScanRow>& rows);
-    void Frame_Changed();
+    void ConnectFeed(RecordingFeed* feed);
+    RecordingFeed& Feed() const;
+    void Following_Changed(bool following);
     void Rules_Changed();
-    void ListIfNeeded();
-    void Listing_Listed(const std::vector<FrameSource>& frames, const QString& problem);
-    void StartScan();
-    void Scan_Rows(const std::vector<ScanRow>& rows, std::size_t done, std::size_t total);
-    void Scan_Finished(const ScanSummary& rules, const ScanSummary& device);
-    void Work_Failed(const QString& what, const QString& reason);
+    void Feed_Progress(std::size_t done, std::size_t total);
+    void Feed_ListingProblem(const QString& problem);
+    void Feed_Failed(const QString& what, const QString& reason);
     void ChooseRow(int row);
     void SelectListRow();
 
@@ -75,10 +66,8 @@ private:
     const RulesEditing& m_editing;
     const FrameShown& m_frame;
     LiveFollow& m_follow;
-    bool m_scanDue = false;   // the verdicts shown are not those of the rules now
-    bool m_scanning = false;  // a scan is under way
-    FolderListing* m_listing = nullptr;
-    RecordingScan* m_scan = nullptr;
+    ListThenScanFeed* m_listFeed = nullptr;
+    FollowFeed* m_followFeed = nullptr;
     QTimer* m_rescanDelay = nullptr;
     QSortFilterProxyModel* m_filter = nullptr;
     PlotTimeline* m_plotTimeline = nullptr;
