@@ -71,10 +71,10 @@ void RulesEditing::Open(const ColourRules& rules, const QString& file)
     m_undo->push(new RulesStep(*this, m_rules, rules, tr("Open %1").arg(QFileInfo(file).fileName()), NoDrag));
 }
 
-void RulesEditing::Saved(const QString& file)
+void RulesEditing::Saved(const QString& file, const ColourRules& rules)
 {
     m_file = file;
-    m_savedRules = m_rules;
+    m_savedRules = rules;
     Q_EMIT Changed();
 }
 

@@ -34,8 +34,8 @@ public:
     void Change(const ColourRules& rules, const QString& what, int drag = NoDrag);
     // One step to the rules of `file`, which are then the saved ones.
     void Open(const ColourRules& rules, const QString& file);
-    // The rules now are what `file` holds.
-    void Saved(const QString& file);
+    // `file` now holds `rules` (the rules as they were when the save began).
+    void Saved(const QString& file, const ColourRules& rules);
     // Back to the saved rules, forgetting every step.
     void Revert();
 

@@ -1,15 +1,20 @@
 #include "RulesFiles.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <memory>
+#include <optional>
 #include <span>
 #include <string>
+#include <utility>
 
+#include "BackgroundTask.h"
 #include "FileDialog.h"
 #include "OutputFile.h"
 #include "RulesEditing.h"
@@ -32,8 +37,10 @@ QString RulesFilter()
 
 }  // namespace
 
-RulesFiles::RulesFiles(RulesEditing& editing, QWidget* parent) : QWidget(parent), m_editing(editing)
+RulesFiles::RulesFiles(RulesEditing& editing, QWidget* parent)
+    : QWidget(parent), m_editing(editing), m_fileWork(new BackgroundTask(this))
 {
+    connect(m_fileWork, &BackgroundTask::Failed, this, &RulesFiles::FileWork_Failed);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* open = Named(new QPushButton(tr("Open…")), "CommandOpenRules");
@@ -66,7 +73,7 @@ void RulesFiles::CommandSaveRules_Click()
 {
     QFileDialog* dialog = FileDialog(this, "DialogSaveRules", FileDialogMode::Save, tr("Save rules"), RulesFilter(),
                                      DialogFolder(), QStringLiteral("json"));
-    connect(dialog, &QFileDialog::fileSelected, this, &RulesFiles::SaveRulesFile);
+    connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& path) { SaveRulesFile(path); });
     dialog->open();
 }
 
@@ -82,36 +89,63 @@ void RulesFiles::CommandExportHeader_Click()
 // being edited stay exactly as they were.
 void RulesFiles::OpenRulesFile(const QString& path)
 {
-    const RulesFileResult read = ReadRulesFile(path.toStdString());
-    if (!read.Rules) {
-        ShowProblem(tr("The rules file could not be opened."), QString::fromStdString(read.Error));
-        return;
-    }
-    m_lastFile = path;
-    m_editing.Open(*read.Rules, path);
-    Q_EMIT Opened();
+    m_saveDone = {};
+    m_fileWork->Start([this, path](std::stop_token, const BackgroundTask::Post& post) {
+        auto read = std::make_shared<const RulesFileResult>(ReadRulesFile(path.toStdString()));
+        post([this, path, read] {
+            if (!read->Rules) {
+                ShowProblem(tr("The rules file could not be opened."), QString::fromStdString(read->Error));
+                return;
+            }
+            m_lastFile = path;
+            m_editing.Open(*read->Rules, path);
+            Q_EMIT Opened();
+        });
+    });
 }
 
-bool RulesFiles::SaveRulesFile(const QString& path)
+// The rules as they are now go to `path`; edits made while it is written
+// stay edits.
+void RulesFiles::SaveRulesFile(const QString& path, SaveDone done)
 {
-    const FileWriteResult written = SaveFile(path.toStdString(), TextBytes(RulesJson(m_editing.Rules())));
-    if (!written.ok) {
-        ShowProblem(tr("The rules could not be saved."), QString::fromStdString(written.error));
-        return false;
-    }
-    m_lastFile = path;
-    m_editing.Saved(path);
-    return true;
+    m_saveDone = std::move(done);
+    const ColourRules rules = m_editing.Rules();
+    m_fileWork->Start([this, path, rules](std::stop_token, const BackgroundTask::Post& post) {
+        const FileWriteResult written = SaveFile(path.toStdString(), TextBytes(RulesJson(rules)));
+        post([this, path, rules, written] {
+            if (written.ok) {
+                m_lastFile = path;
+                m_editing.Saved(path, rules);
+            } else {
+                ShowProblem(tr("The rules could not be saved."), QString::fromStdString(written.error));
+            }
+            if (SaveDone then = std::exchange(m_saveDone, {}))
+                then(written.ok);
+        });
+    });
 }
 
 // The header names what it holds: the file, the device's rules, or rules
 // edited since either.
 void RulesFiles::ExportHeader(const QString& path)
 {
+    m_saveDone = {};
     const std::string header = RulesCHeader(m_editing.Rules(), m_editing.Name().toStdString());
-    const FileWriteResult written = SaveFile(path.toStdString(), TextBytes(header));
-    if (!written.ok)
-        ShowProblem(tr("The C header could not be written."), QString::fromStdString(written.error));
+    m_fileWork->Start([this, path, header](std::stop_token, const BackgroundTask::Post& post) {
+        const FileWriteResult written = SaveFile(path.toStdString(), TextBytes(header));
+        if (!written.ok)
+            post([this, written] {
+                ShowProblem(tr("The C header could not be written."), QString::fromStdString(written.error));
+            });
+    });
+}
+
+// The file's thread failed (ran out of memory): reported, the edits stay.
+void RulesFiles::FileWork_Failed(const QString& reason)
+{
+    ShowProblem(tr("The rules file could not be read or written."), reason);
+    if (SaveDone then = std::exchange(m_saveDone, {}))
+        then(false);
 }
 
 void RulesFiles::ShowProblem(const QString& text, const QString& reason)
@@ -147,7 +181,7 @@ bool RulesFiles::EditsMayGo()
 bool RulesFiles::SaveBeforeTheyGo()
 {
     if (!m_editing.File().isEmpty())
-        return SaveRulesFile(m_editing.File());
+        return SaveAndWait(m_editing.File());
     QFileDialog* dialog = FileDialog(this, "DialogSaveRules", FileDialogMode::Save, tr("Save rules"), RulesFilter(),
                                      DialogFolder(), QStringLiteral("json"));
     QString chosen;
@@ -155,5 +189,21 @@ bool RulesFiles::SaveBeforeTheyGo()
     // The dialog deletes itself as exec returns.
     if (dialog->exec() != QDialog::Accepted || chosen.isEmpty())
         return false;
-    return SaveRulesFile(chosen);
+    return SaveAndWait(chosen);
+}
+
+// The question needs its answer before it returns: the write runs in the
+// background while a local event loop, as a dialog's does, keeps the window
+// going until it ends.
+bool RulesFiles::SaveAndWait(const QString& path)
+{
+    QEventLoop waiting;
+    std::optional<bool> saved;
+    SaveRulesFile(path, [&waiting, &saved](bool ok) {
+        saved = ok;
+        waiting.quit();
+    });
+    if (!saved)
+        waiting.exec();
+    return saved.value_or(false);
 }

@@ -1,14 +1,20 @@
 #pragma once
 
+#include <functional>
+
 #include <QString>
 #include <QWidget>
 
+class BackgroundTask;
 class RulesEditing;
 
 // The rules being edited and their files: Open, Save and Export C header,
 // each through a file dialog that starts where the person last kept rules;
 // and the question, before the edits would go, whether to save them first.
 // A file that cannot be read or written is reported and the edits stay.
+// Files are read and written in the background, so a disk or a mount that
+// hangs never holds the window; a new Open, Save or Export gives up the one
+// still waiting.
 class RulesFiles : public QWidget {
     Q_OBJECT
 
@@ -32,12 +38,18 @@ private:
     void CommandOpenRules_Click();
     void CommandSaveRules_Click();
     void CommandExportHeader_Click();
+    // Runs with whether the rules were saved.
+    using SaveDone = std::function<void(bool saved)>;
     void OpenRulesFile(const QString& path);
-    bool SaveRulesFile(const QString& path);
+    void SaveRulesFile(const QString& path, SaveDone done = {});
     bool SaveBeforeTheyGo();
+    bool SaveAndWait(const QString& path);
     void ExportHeader(const QString& path);
+    void FileWork_Failed(const QString& reason);
     void ShowProblem(const QString& text, const QString& reason);
 
     RulesEditing& m_editing;
     QString m_lastFile;
+    BackgroundTask* m_fileWork = nullptr;
+    SaveDone m_saveDone;  // of the save under way, told also when it fails
 };

@@ -22,11 +22,13 @@
 #include <sstream>
 #include <string>
 
+#include "BackgroundTask.h"
 #include "Circle.h"
 #include "TuningWindow.h"
 #include "FormMain.h"
 #include "PictureZoom.h"
 #include "PlotUV.h"
+#include "RulesFiles.h"
 #include "TestFrames.h"
 
 // Background work (the recording's scans, the fit) is given this long.
@@ -57,8 +59,17 @@ inline void ChooseFile(QWidget* tuning, const char* dialogName, const std::files
     QPushButton* accept = buttons->button(QDialogButtonBox::Open) ? buttons->button(QDialogButtonBox::Open)
                                                                   : buttons->button(QDialogButtonBox::Save);
     ASSERT_NE(accept, nullptr);
+    // Rules files are read and written in the background: their result is
+    // shown once the work has ended and what it posted has run.
+    auto* files = qobject_cast<RulesFiles*>(dialog->parent());
     QTest::mouseClick(accept, Qt::LeftButton);
     EXPECT_FALSE(dialog->isVisible());
+    if (files == nullptr)
+        return;
+    auto* work = files->findChild<BackgroundTask*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(work, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([work] { return work->Unfinished() == 0; }, BackgroundTimeoutMs));
+    QCoreApplication::processEvents();
 }
 
 // Answers the next "Save / Discard / Cancel" question of `window` with
