@@ -388,13 +388,15 @@ void FormMain::Follow_Failed(const QString& reason)
     ShowMessage(over, "FollowProblem", QMessageBox::Warning, tr("Following the folder stopped."), reason);
 }
 
-// The window shows the frame loaded here, and follows every later Load.
+// The window shows the frame loaded here, if any (Cog is enabled once one
+// is), and follows every later Load.
 void FormMain::ShowTuningWindow()
 {
     if (!m_tuningWindow) {
         m_tuningWindow = std::make_unique<TuningWindow>(*m_follow);
         connect(m_tuningWindow.get(), &TuningWindow::FrameChosen, this, &FormMain::TuningWindow_FrameChosen);
-        m_tuningWindow->ShowFrame(m_frameData, m_loadedNumber);
+        if (m_commandCog->isEnabled())
+            m_tuningWindow->ShowFrame(m_frameData, m_loadedNumber);
     }
     m_tuningWindow->show();
     m_tuningWindow->raise();

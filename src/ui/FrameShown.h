@@ -9,7 +9,8 @@
 
 // The frame "Inspect and tune" shows, shared by its panels: the frame the
 // main window loaded, its number as typed there, and its converted image,
-// converted once for every panel.
+// converted once for every panel. Until the main window loads a frame there
+// is none to show.
 class FrameShown : public QObject {
     Q_OBJECT
 
@@ -24,6 +25,8 @@ public:
     // The image top row first, as the large view and the plot draw it.
     const QImage& Picture() const { return m_picture; }
     const QString& Typed() const { return m_typed; }
+    // Whether a frame was loaded: before, the picture is empty and nothing is shown.
+    bool Loaded() const { return m_loaded; }
 
 Q_SIGNALS:
     void Changed();
@@ -33,4 +36,5 @@ private:
     PixelData m_pixels{};
     QImage m_picture;
     QString m_typed;
+    bool m_loaded = false;
 };

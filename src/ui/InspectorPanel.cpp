@@ -117,7 +117,7 @@ void InspectorPanel::RestoreState(const QByteArray& state)
 // under that light, with what the rules find there.
 void InspectorPanel::Picture_Changed()
 {
-    m_pictureZoom->SetPicture(m_relit->Relit() ? m_relit->Picture() : m_frame.Picture());
+    m_pictureZoom->SetPicture(m_relit->Relit() && m_frame.Loaded() ? m_relit->Picture() : m_frame.Picture());
     ShowOverlays();
     ShowInspector();
 }
@@ -151,6 +151,10 @@ const FrameData& InspectorPanel::FrameInView() const
 // The clicked pixel, kept until the next click, else the one under the pointer.
 void InspectorPanel::ShowInspector()
 {
+    if (!m_frame.Loaded()) {
+        m_textInspector->clear();
+        return;
+    }
     const std::optional<QPoint> pixel = m_keptPixel ? m_keptPixel : m_hoveredPixel;
     if (!pixel) {
         m_textInspector->setPlainText(tr("Point at a pixel, or click one to keep it."));

@@ -67,6 +67,8 @@ void PictureZoom::RenderBase()
     const qreal ratio = devicePixelRatioF();
     m_base = QImage((QSizeF(sizeHint()) * ratio).toSize(), QImage::Format_RGB32);
     m_base.setDevicePixelRatio(ratio);
+    // No frame yet: the view stays blank.
+    m_base.fill(Qt::white);
     QPainter painter(&m_base);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawImage(QRect(QPoint(0, 0), sizeHint()), m_picture);

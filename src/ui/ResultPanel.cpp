@@ -121,6 +121,10 @@ void ResultPanel::Frame_Changed()
 // counts on the two plots, the result and, when it is 0, 0, 0, the reason.
 void ResultPanel::RerunDetector()
 {
+    if (!m_frame.Loaded()) {
+        m_textReason->setText(tr("No frame loaded: load one in the main window, or choose one in the recording list."));
+        return;
+    }
     const ColourRules& rules = m_editing.Rules();
     const std::string problem = RulesProblem(rules);
     if (!problem.empty()) {

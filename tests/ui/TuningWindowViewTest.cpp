@@ -164,4 +164,24 @@ TEST_F(TuningWindowTest, InspectorNamesBytesOffsetsBorrowedLumaAndBoxes)
     EXPECT_TRUE(kept.contains(QStringLiteral("box 2: luma 0 < 140"))) << kept.toStdString();
 }
 
+// Opened before any Load, even on a folder of frames, the window shows no
+// frame, no result and no reason, and one line says why.
+TEST_F(TuningWindowTest, WithNoFrameLoadedNothingIsShownAndOneLineSaysSo)
+{
+    WriteFrame(1, LitBlobFrame());
+    ASSERT_TRUE(OpenTuning());
+    EXPECT_TRUE(Text("TextReason").startsWith(QStringLiteral("No frame loaded"))) << Text("TextReason").toStdString();
+    for (const char* empty : {"TextDeviceReason", "TextCircleX", "TextCogX", "TextDeviceCogX"})
+        EXPECT_TRUE(Text(empty).isEmpty()) << empty;
+    EXPECT_TRUE(Inspector().isEmpty());
+    const QImage view = Find<PictureZoom>("PictureZoom")->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < view.height(); y += 7)
+        for (int x = 0; x < view.width(); x += 7)
+            ASSERT_EQ(view.pixel(x, y), qRgb(255, 255, 255)) << x << ", " << y;
+
+    Load(1);
+    EXPECT_EQ(Text("TextCircleX"), QStringLiteral("25"));
+    EXPECT_FALSE(Text("TextReason").startsWith(QStringLiteral("No frame loaded")));
+}
+
 }  // namespace
