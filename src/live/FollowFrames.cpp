@@ -36,6 +36,8 @@ public:
 private:
     std::string PathOf(const std::string& name) const { return (m_folder / name).string(); }
     void LookAgainAtAll();
+    void Look(const std::string& name, const std::optional<FileStamp>& stamp, Clock::time_point now,
+              const NameEvents& events = {});
     void LookAt(const std::map<std::string, NameEvents>& names);
     void LookAtDue();
     void JudgeWhole();
@@ -94,7 +96,16 @@ void Follower::LookAgainAtAll()
     names.erase(std::unique(names.begin(), names.end()), names.end());
     const Clock::time_point now = Clock::now();
     for (const std::string& name : names)
-        m_arrivals.Look(name, StampOf(PathOf(name)), now);
+        Look(name, StampOf(PathOf(name)), now);
+}
+
+void Follower::Look(const std::string& name, const std::optional<FileStamp>& stamp, Clock::time_point now,
+                    const NameEvents& events)
+{
+    m_arrivals.Look(name, stamp, now, events);
+    // A frame gone before it was judged holds up no new frame.
+    if (!stamp)
+        m_thereAtStart.erase(name);
 }
 
 void Follower::LookAt(const std::map<std::string, NameEvents>& names)
@@ -102,7 +113,7 @@ void Follower::LookAt(const std::map<std::string, NameEvents>& names)
     const Clock::time_point now = Clock::now();
     for (const auto& [name, events] : names) {
         if (IsFrameName(name))
-            m_arrivals.Look(name, StampOf(PathOf(name)), now, events);
+            Look(name, StampOf(PathOf(name)), now, events);
     }
 }
 
@@ -111,14 +122,17 @@ void Follower::LookAtDue()
 {
     const Clock::time_point now = Clock::now();
     for (const std::string& name : m_arrivals.DueBy(now))
-        m_arrivals.Look(name, StampOf(PathOf(name)), now);
+        Look(name, StampOf(PathOf(name)), now);
 }
 
 // The whole versions are judged together, as a scan judges a folder: the
 // frames already there on every core the scan may use, one at a time after.
+// The frames already there come first: new ones wait until each has its row.
 void Follower::JudgeWhole()
 {
     m_judging = m_arrivals.WholeVersions();
+    if (!m_thereAtStart.empty())
+        std::erase_if(m_judging, [this](const auto& whole) { return !m_thereAtStart.contains(whole.name); });
     if (m_judging.empty())
         return;
     std::vector<FrameSource> sources;
@@ -138,7 +152,7 @@ void Follower::Row(std::size_t index, const ScanRow& row)
     // read: a new version is judged once whole, a removed one not at all.
     const std::optional<FileStamp> after = StampOf(row.file);
     if (after != whole.stamp) {
-        m_arrivals.Look(whole.name, after, Clock::now());
+        Look(whole.name, after, Clock::now());
         return;
     }
     m_arrivals.Judged(whole.name);
