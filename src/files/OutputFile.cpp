@@ -78,6 +78,7 @@ void OutputFile::Discard()
     m_fd = -1;
     if (!m_temporary.empty())
         ::unlink(m_temporary.c_str());
+    m_registered.reset();
     m_temporary.clear();
 }
 
@@ -106,14 +107,19 @@ FileWriteResult OutputFile::Open()
     std::mt19937_64 random{std::random_device{}()};
     for (int attempt = 0; attempt < TemporaryNameAttempts && m_fd < 0; ++attempt) {
         m_temporary = TemporaryNameFor(m_target, random);
+        // Registered before it exists, so a signal never leaves it behind.
+        m_registered.reset();
+        m_registered.emplace(m_temporary);
         m_fd = ::open(m_temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, NewFileMode);
         if (m_fd < 0 && errno != EEXIST) {
             const int error = errno;
+            m_registered.reset();
             m_temporary.clear();
             return FailWithErrno(error);
         }
     }
     if (m_fd < 0) {
+        m_registered.reset();
         m_temporary.clear();
         return FailWithErrno(EEXIST);
     }
@@ -148,6 +154,7 @@ FileWriteResult OutputFile::Commit()
         return FailWithErrno(errno);
     if (::rename(m_temporary.c_str(), m_target.c_str()) != 0)
         return FailWithErrno(errno);
+    m_registered.reset();
     m_temporary.clear();
     if (m_wait == WaitForDisk::Yes)
         SyncFolderOf(m_target);

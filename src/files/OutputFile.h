@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "TemporaryFiles.h"
 
 // What a write came to: ok, or `error` as "cannot write <path>: <reason>".
 struct FileWriteResult {
@@ -20,7 +23,8 @@ enum class WaitForDisk { Yes, No };
 // any point leaves an earlier file of that name exactly as it was. A target
 // that is a folder, pipe, device or socket, or a link to one or to nothing, is
 // refused: it is never replaced. A link to a regular file is followed, and the
-// file it names is replaced, keeping its permissions.
+// file it names is replaced, keeping its permissions. A process ended by a
+// signal leaves no temporary file (RemoveTemporaryFilesOnSignals).
 class OutputFile {
 public:
     explicit OutputFile(std::string path, WaitForDisk wait = WaitForDisk::Yes);
@@ -45,6 +49,7 @@ private:
     WaitForDisk m_wait;
     std::string m_target;
     std::string m_temporary;
+    std::optional<TemporaryFile> m_registered;
     int m_fd = -1;
     FileWriteResult m_state{false, {}};
 };

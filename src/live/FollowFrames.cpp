@@ -1,8 +1,10 @@
 #include "FollowFrames.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <system_error>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -11,32 +13,22 @@
 #include "FrameArrivals.h"
 #include "FrameList.h"
 #include "FrameName.h"
+#include "FrameTally.h"
 
 namespace {
 
 using Clock = FrameArrivals::Clock;
 
-// Keeps the one row that a scan of one frame hands over.
-class RowKeeper : public ScanSink {
-public:
-    void Row(std::size_t, const ScanRow& row) override { m_row = row; }
-    const ScanRow& Kept() const { return m_row; }
-
-private:
-    ScanRow m_row;
-};
-
-class Follower {
+class Follower : private ScanSink {
 public:
     Follower(const std::string& folder, const FollowOptions& options, FollowSink& sink, std::stop_token stop)
         : m_folder(folder),
           m_scan(options.scan),
           m_sink(sink),
           m_stop(std::move(stop)),
-          m_watch(folder),
-          m_arrivals(options.settle)
+          m_watch(folder, options.poll),
+          m_arrivals(m_watch.PollInterval().value_or(options.settle), options.shortSettle)
     {
-        m_scan.threads = 1;
     }
 
     FollowEnd Run();
@@ -44,10 +36,13 @@ public:
 private:
     std::string PathOf(const std::string& name) const { return (m_folder / name).string(); }
     void LookAgainAtAll();
+    void Look(const std::string& name, const std::optional<FileStamp>& stamp, Clock::time_point now,
+              const NameEvents& events = {});
     void LookAt(const std::map<std::string, NameEvents>& names);
+    void LookAtDue();
     void JudgeWhole();
-    void JudgeOne(const FrameArrivals::Whole& whole);
-    std::optional<std::chrono::milliseconds> TimeToNextSettle() const;
+    void Row(std::size_t index, const ScanRow& row) override;
+    std::optional<std::chrono::milliseconds> TimeToNextLook() const;
 
     std::filesystem::path m_folder;
     ScanOptions m_scan;
@@ -55,33 +50,38 @@ private:
     std::stop_token m_stop;
     FolderWatch m_watch;
     FrameArrivals m_arrivals;
-    ScanTally m_tally;
+    FrameTally m_tally;
+    std::unordered_set<std::string> m_thereAtStart;  // until their first row
+    std::vector<FrameArrivals::Whole> m_judging;     // the versions being judged
     std::string m_error;
 };
 
 FollowEnd Follower::Run()
 {
     if (!m_watch.Error().empty())
-        return {m_tally.Summary(), m_watch.Error()};
+        return {m_tally.Summary(), m_watch.Error(), false};
     const std::stop_callback wake(m_stop, [this] { m_watch.Wake(); });
+    m_sink.Started(m_watch.How());
     // Listed after the watch is set, so no frame written meanwhile is missed.
     LookAgainAtAll();
+    for (const std::string& name : m_arrivals.Names())
+        m_thereAtStart.insert(name);
     while (m_error.empty() && !m_stop.stop_requested()) {
         JudgeWhole();
         FolderEvents events;
-        m_watch.Wait(TimeToNextSettle(), events);
+        m_watch.Wait(TimeToNextLook(), events);
         if (events.folderGone)
             m_error = m_folder.string() + " was removed or moved away while it was followed";
-        else if (events.overflow)
+        else if (events.lookAtAll)
             LookAgainAtAll();
-        else
-            LookAt(events.names);
+        LookAt(events.names);
+        LookAtDue();
     }
-    return {m_tally.Summary(), m_error};
+    return {m_tally.Summary(), m_error, true};
 }
 
 // Looks at every frame in the folder and every one being followed: at the
-// start, and when the system dropped events.
+// start, when the system dropped events, and at each listing when polling.
 void Follower::LookAgainAtAll()
 {
     std::error_code error;
@@ -92,54 +92,82 @@ void Follower::LookAgainAtAll()
     }
     const std::vector<std::string> followed = m_arrivals.Names();
     names.insert(names.end(), followed.begin(), followed.end());
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
     const Clock::time_point now = Clock::now();
     for (const std::string& name : names)
-        m_arrivals.Look(name, StampOf(PathOf(name)), now);
+        Look(name, StampOf(PathOf(name)), now);
+}
+
+void Follower::Look(const std::string& name, const std::optional<FileStamp>& stamp, Clock::time_point now,
+                    const NameEvents& events)
+{
+    m_arrivals.Look(name, stamp, now, events);
+    // A frame gone before it was judged holds up no new frame.
+    if (!stamp)
+        m_thereAtStart.erase(name);
 }
 
 void Follower::LookAt(const std::map<std::string, NameEvents>& names)
 {
     const Clock::time_point now = Clock::now();
     for (const auto& [name, events] : names) {
-        if (!IsFrameName(name))
-            continue;
-        m_arrivals.Look(name, StampOf(PathOf(name)), now, events.putInPlace);
+        if (IsFrameName(name))
+            Look(name, StampOf(PathOf(name)), now, events);
     }
 }
 
+// The second look at frames that have gone quiet: unchanged since, they are whole.
+void Follower::LookAtDue()
+{
+    const Clock::time_point now = Clock::now();
+    for (const std::string& name : m_arrivals.DueBy(now))
+        Look(name, StampOf(PathOf(name)), now);
+}
+
+// The whole versions are judged together, as a scan judges a folder: the
+// frames already there on every core the scan may use, one at a time after.
+// The frames already there come first: new ones wait until each has its row.
 void Follower::JudgeWhole()
 {
-    for (const FrameArrivals::Whole& whole : m_arrivals.WholeBy(Clock::now())) {
-        if (m_stop.stop_requested())
-            return;
-        JudgeOne(whole);
-    }
+    m_judging = m_arrivals.WholeVersions();
+    if (!m_thereAtStart.empty())
+        std::erase_if(m_judging, [this](const auto& whole) { return !m_thereAtStart.contains(whole.name); });
+    if (m_judging.empty())
+        return;
+    std::vector<FrameSource> sources;
+    sources.reserve(m_judging.size());
+    for (const FrameArrivals::Whole& whole : m_judging)
+        sources.push_back(FrameSource{PathOf(whole.name), FrameNumber(whole.name), {}});
+    ScanOptions scan = m_scan;
+    if (sources.size() == 1)
+        scan.threads = 1;
+    ScanFrames(sources, scan, *this, m_stop);
 }
 
-void Follower::JudgeOne(const FrameArrivals::Whole& whole)
+void Follower::Row(std::size_t index, const ScanRow& row)
 {
-    const std::string path = PathOf(whole.name);
-    RowKeeper keeper;
-    ScanFrames({FrameSource{path, FrameNumber(whole.name), {}}}, m_scan, keeper);
+    const FrameArrivals::Whole& whole = m_judging[index];
     // A frame changed or removed while it was read is not judged on what was
     // read: a new version is judged once whole, a removed one not at all.
-    const std::optional<FileStamp> after = StampOf(path);
-    const Clock::time_point now = Clock::now();
+    const std::optional<FileStamp> after = StampOf(row.file);
     if (after != whole.stamp) {
-        m_arrivals.Look(whole.name, after, now);
+        Look(whole.name, after, Clock::now());
         return;
     }
-    m_arrivals.Judged(whole.name, now);
-    m_tally.Add(keeper.Kept());
-    m_sink.Row(keeper.Kept(), m_tally.Summary());
+    m_arrivals.Judged(whole.name);
+    const bool replaces = m_tally.Add(row);
+    const bool alreadyThere = m_thereAtStart.erase(whole.name) > 0;
+    const ScanSummary soFar = m_tally.Summary();
+    m_sink.Followed(FollowedRow{row, soFar, alreadyThere, replaces});
 }
 
-std::optional<std::chrono::milliseconds> Follower::TimeToNextSettle() const
+std::optional<std::chrono::milliseconds> Follower::TimeToNextLook() const
 {
-    const std::optional<Clock::time_point> next = m_arrivals.NextSettle();
+    const std::optional<Clock::time_point> next = m_arrivals.NextLook();
     if (!next)
         return std::nullopt;
-    // Rounded up, so the wait never ends just before the frame settles.
+    // Rounded up, so the wait never ends just before the frame is due.
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(*next - Clock::now());
     return std::max(left, std::chrono::milliseconds::zero());
 }

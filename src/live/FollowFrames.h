@@ -1,54 +1,78 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <stop_token>
 #include <string>
 
+#include "FrameArrivals.h"
 #include "ScanFrames.h"
 #include "ScanSummary.h"
 
-// A writer that stops for this long has left its frame as it will stay.
-inline constexpr std::chrono::milliseconds DefaultSettle{500};
-
 struct FollowOptions {
-    ScanOptions scan;  // rules, tolerance, against; the frames are judged one at a time
-    // How long a frame must stop growing short of FrameBytes before it is
-    // judged as it is (a short file).
+    ScanOptions scan;  // rules, tolerance, against, threads for the frames already there
+    // How long a frame its writer keeps open must stay unchanged to be whole
+    // (FrameArrivals): at its full length, and short of it.
     std::chrono::milliseconds settle = DefaultSettle;
+    std::chrono::milliseconds shortSettle = ShortFileSettle;
+    // List the folder at this interval rather than ask the system of its
+    // writes; the settle time at full length is then one interval.
+    std::optional<std::chrono::milliseconds> poll;
 };
 
-// Receives each frame's row as it is judged, with the summary of every row so
-// far, on the thread that called FollowFrames.
+// One frame's row as the follower hands it on.
+struct FollowedRow {
+    const ScanRow& row;
+    const ScanSummary& soFar;  // every frame so far, this row's verdict counted in place of any earlier one
+    bool alreadyThere = false;  // the first row of a frame that was there when following started
+    bool replaces = false;      // the frame was judged before: this row takes the place of its earlier one
+};
+
+// Receives what the follower finds, on the thread that called FollowFrames.
 class FollowSink {
 public:
     virtual ~FollowSink() = default;
-    virtual void Row(const ScanRow& row, const ScanSummary& soFar) = 0;
+    // Following has started: the folder is followed, `how` says how
+    // (FolderWatch::How). Comes before any row, and never when following
+    // could not start.
+    virtual void Started(const std::string& how) { static_cast<void>(how); }
+    // Each frame's row as it is judged; by default handed to Row.
+    virtual void Followed(const FollowedRow& followed) { Row(followed.row, followed.soFar); }
+    virtual void Row(const ScanRow& row, const ScanSummary& soFar)
+    {
+        static_cast<void>(row);
+        static_cast<void>(soFar);
+    }
 };
 
 // How following ended.
 struct FollowEnd {
-    ScanSummary summary;  // of every row handed on
-    // "" after a stop request; else why following could not go on, e.g.
-    // "cannot follow <folder>: No such file or directory".
+    ScanSummary summary;  // one verdict per frame, the last row of each (FrameTally)
+    // "" after a stop request; else why following could not start or go on,
+    // e.g. "cannot follow <folder>: No such file or directory".
     std::string error;
+    bool started = false;  // whether Started was called
 };
 
-// Judges the kalun<N>.bin frames of `folder` as they are written, each as
+// Judges the kalun<N>.bin entries of `folder` as they are written, each as
 // ScanFrames does, until `stop` is requested; blocks the calling thread the
 // whole time, asleep while nothing is written. The frames already there come
-// first, by frame number, as a scan of the folder gives them (a short one
-// once it has been quiet for the settle time); then each new frame once it
-// is whole (FrameArrivals says when): complete, or stopped growing for
-// `options.settle` and judged as a short file. Each version of a frame is
-// judged once, never half-written; a frame replaced is judged again, removed
-// frames and gaps in the numbers are simply not judged. Other names, and
-// frame names that are not regular files, are left alone.
+// first, by frame number, once whole, judged on `options.scan.threads` as a
+// scan is; then each new version of a frame once it is whole (FrameArrivals
+// says when): closed by its writer, renamed into place, or unchanged over the
+// settle time. Each version is judged once, never half-written; a frame
+// replaced or rewritten is judged again and its row replaces the earlier
+// one in the summary. Removed frames and gaps in the numbers are simply not
+// judged. Entries named as frames that are not regular files (pipes,
+// devices, folders, links to nothing) and frames that cannot be looked at
+// give the error rows a scan gives. Other names are left alone.
 // A stop request, from any thread, wakes the follower at once and it returns
 // after the row in hand: the caller's stop never waits for it. So a window
 // runs it as a background task's work with the task's stop token, its sink
 // posting rows to the window's thread, and stopping is one request_stop.
-// Memory stays bounded by the frames being written at the time; no frame's
-// bytes are kept.
+// Memory stays bounded by the frames being written at the time and the
+// frames remembered as judged (FrameArrivals::JudgedMemory), and grows by a
+// small record a frame for the summary; no frame's bytes are kept.
 // An exception of the sink ends following and is thrown here.
 // `options.scan.rules` must be valid (RulesProblem gives "").
 FollowEnd FollowFrames(const std::string& folder, const FollowOptions& options, FollowSink& sink, std::stop_token stop);

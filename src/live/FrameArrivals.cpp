@@ -5,105 +5,115 @@
 #include "FrameConstants.h"
 #include "FrameList.h"
 
+FrameArrivals::FrameArrivals(std::chrono::milliseconds settle, std::chrono::milliseconds shortSettle,
+                             std::size_t judgedMemory)
+    : m_settle(settle),
+      m_shortSettle(std::max(settle, shortSettle)),
+      m_judgedMemory(std::max<std::size_t>(judgedMemory, 1))
+{
+}
+
 void FrameArrivals::Look(const std::string& name, const std::optional<FileStamp>& stamp, Clock::time_point now,
-                         bool putInPlace)
+                         const NameEvents& events)
 {
     if (!stamp) {
-        m_arrivals.erase(name);
+        m_writing.erase(name);
+        ForgetJudged(name);
         return;
     }
-    const auto found = m_arrivals.find(name);
-    if (found == m_arrivals.end()) {
-        // A file first seen may have stopped growing long before (a frame
-        // left over from an earlier session): its quiet time counts.
-        const auto quiet = std::min<Clock::duration>(QuietFor(*stamp), m_settle);
-        m_arrivals.emplace(name, Arrival{*stamp, false, true, now + m_settle - quiet, now});
+    const auto judged = m_judged.find(name);
+    if (judged != m_judged.end() && judged->second.stamp == *stamp) {
+        // A late event, or a writer back to the judged bytes: nothing new to judge.
+        m_writing.erase(name);
         return;
     }
+    const bool finished = events.closedAfterWrite || events.renamedIn || !stamp->regular;
+    const auto [found, first] = m_writing.try_emplace(name);
     Arrival& arrival = found->second;
-    if (arrival.judged)
-        LookAtJudged(arrival, *stamp, now, putInPlace);
-    else if (*stamp != arrival.stamp || putInPlace)
-        Changed(arrival, *stamp, now, putInPlace);
-}
-
-void FrameArrivals::LookAtJudged(Arrival& arrival, const FileStamp& stamp, Clock::time_point now, bool putInPlace)
-{
-    arrival.lastSeen = now;
-    // A late event of writes the judged version already held.
-    if (stamp == arrival.stamp)
-        return;
-    const bool appendedPastFrame = !putInPlace && stamp.SameFile(arrival.stamp) && arrival.stamp.size >= FrameBytes &&
-                                   stamp.size > arrival.stamp.size;
-    if (appendedPastFrame) {
-        arrival.stamp = stamp;
-        return;
+    if (first || *stamp != arrival.stamp) {
+        arrival.stamp = *stamp;
+        arrival.unchangedSince = now;
+        arrival.finished = finished;
+    } else {
+        // Closed with nothing written since the last look: that version is the writer's last.
+        arrival.finished = arrival.finished || finished;
     }
-    arrival.judged = false;
-    arrival.grewToFrame = false;
-    Changed(arrival, stamp, now, putInPlace);
+    arrival.lastLook = now;
 }
 
-void FrameArrivals::Changed(Arrival& arrival, const FileStamp& stamp, Clock::time_point now, bool putInPlace)
+FrameArrivals::Clock::time_point FrameArrivals::DueAt(const Arrival& arrival) const
 {
-    if (putInPlace || !stamp.SameFile(arrival.stamp) || stamp.size < FrameBytes)
-        arrival.grewToFrame = true;
-    arrival.stamp = stamp;
-    arrival.settleAt = now + m_settle;
+    return arrival.unchangedSince + (arrival.stamp.size >= FrameBytes ? m_settle : m_shortSettle);
 }
 
-bool FrameArrivals::IsWhole(const Arrival& arrival, Clock::time_point now) const
+bool FrameArrivals::IsWhole(const Arrival& arrival) const
 {
-    if (arrival.judged)
-        return false;
-    return (arrival.grewToFrame && arrival.stamp.size == FrameBytes) || now >= arrival.settleAt;
+    return arrival.finished || arrival.lastLook >= DueAt(arrival);
 }
 
-std::vector<FrameArrivals::Whole> FrameArrivals::WholeBy(Clock::time_point now) const
+std::vector<FrameArrivals::Whole> FrameArrivals::WholeVersions() const
 {
     std::vector<Whole> whole;
-    for (const auto& [name, arrival] : m_arrivals) {
-        if (IsWhole(arrival, now))
+    for (const auto& [name, arrival] : m_writing) {
+        if (IsWhole(arrival))
             whole.push_back({name, arrival.stamp});
     }
     std::sort(whole.begin(), whole.end(), [](const Whole& a, const Whole& b) { return ByFrameNumber(a.name, b.name); });
     return whole;
 }
 
-void FrameArrivals::Judged(const std::string& name, Clock::time_point now)
+void FrameArrivals::Judged(const std::string& name)
 {
-    ForgetQuietJudged(now);
-    const auto found = m_arrivals.find(name);
-    if (found == m_arrivals.end())
+    const auto found = m_writing.find(name);
+    if (found == m_writing.end())
         return;
-    found->second.judged = true;
-    found->second.lastSeen = now;
+    const FileStamp stamp = found->second.stamp;
+    m_writing.erase(found);
+    ForgetJudged(name);
+    m_judged.emplace(name, Judgement{stamp, ++m_judgedCount});
+    m_judgedOrder.emplace(m_judgedCount, name);
+    if (m_judged.size() > m_judgedMemory)
+        ForgetJudged(m_judgedOrder.begin()->second);
 }
 
-void FrameArrivals::ForgetQuietJudged(Clock::time_point now)
+void FrameArrivals::ForgetJudged(const std::string& name)
 {
-    if (now < m_nextForget)
+    const auto found = m_judged.find(name);
+    if (found == m_judged.end())
         return;
-    m_nextForget = now + std::chrono::seconds(1);
-    std::erase_if(m_arrivals, [now](const auto& entry) {
-        return entry.second.judged && now - entry.second.lastSeen > JudgedMemory;
-    });
+    m_judgedOrder.erase(found->second.order);
+    m_judged.erase(found);
 }
 
-std::optional<FrameArrivals::Clock::time_point> FrameArrivals::NextSettle() const
+std::optional<FrameArrivals::Clock::time_point> FrameArrivals::NextLook() const
 {
     std::optional<Clock::time_point> next;
-    for (const auto& [name, arrival] : m_arrivals) {
-        if (!arrival.judged && (!next || arrival.settleAt < *next))
-            next = arrival.settleAt;
+    for (const auto& [name, arrival] : m_writing) {
+        if (!IsWhole(arrival) && (!next || DueAt(arrival) < *next))
+            next = DueAt(arrival);
     }
     return next;
+}
+
+std::vector<std::string> FrameArrivals::DueBy(Clock::time_point now) const
+{
+    std::vector<std::string> due;
+    for (const auto& [name, arrival] : m_writing) {
+        if (!IsWhole(arrival) && DueAt(arrival) <= now)
+            due.push_back(name);
+    }
+    return due;
 }
 
 std::vector<std::string> FrameArrivals::Names() const
 {
     std::vector<std::string> names;
-    for (const auto& [name, arrival] : m_arrivals)
+    names.reserve(m_writing.size() + m_judged.size());
+    for (const auto& [name, arrival] : m_writing)
         names.push_back(name);
+    for (const auto& [name, judgement] : m_judged) {
+        if (!m_writing.contains(name))
+            names.push_back(name);
+    }
     return names;
 }

@@ -1,77 +1,100 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "FileStamp.h"
+#include "FolderWatch.h"
 
-// Decides, from looks at the frame files of a followed folder, when a frame
-// has been written whole, so that each version of a frame is judged once and
-// never half-written. It does no I/O: the follower looks at the files and
-// says what it saw.
+// A frame at its full length that stays unchanged this long, its writer not
+// having closed it, is whole: longer than a capture's pause between two
+// pieces of a frame (a frame set to its length first and then filled in,
+// as mmap-based captures and network clients do, is full length all along).
+inline constexpr std::chrono::milliseconds DefaultSettle{1000};
+// A short file that stays unchanged this long, its writer not having closed
+// it, is judged as short. A writer's close is the usual word, and the system
+// closes the files of a writer that dies, so this only ends the wait for a
+// writer that stalls with the file open: longer than a memory card's
+// write stalls and two network retransmissions (1 s, then 2 s), so a slow
+// writer's pause is not taken for its end.
+inline constexpr std::chrono::milliseconds ShortFileSettle{5000};
+
+// Decides, from what the follower itself observed of the frame files of a
+// followed folder, when a version of a frame is whole, so that each version
+// is judged once and never half-written. It does no I/O and reads no clock:
+// the follower looks at the files and says what it saw and when.
 //
-// A version of a frame is whole when
-// - it has grown to FrameBytes: the device writes a frame front to back, so a
-//   new file, or one seen shorter, is whole at that length;
-// - or it has not changed for the settle time: a writer that stopped early
-//   leaves a short file, judged as short; a frame overwritten in place at
-//   full length, or a long file, shows by its length only that it is there.
-// A writer's close says nothing: it may have been the previous writer's, and
-// a capture may open the file again to append.
-// A judged frame is judged again only as a new version: a file put in its
-// place (created, moved in, or another inode), or its bytes changed other
-// than by appending past the frame, which are never read. Judged frames are
-// forgotten once quiet for a while, so memory follows the frames being
-// written, not the length of the session.
+// A version is whole when
+// - its writer closed it after its last write, or renamed it into place;
+// - or it stayed the same (FileStamp) on two looks a settle time apart:
+//   `settle` for a file at least FrameBytes long, `shortSettle` for a
+//   shorter one, which is then judged as short.
+// What a file says of itself (its mtime's age, its length) never counts.
+// An entry that is no regular file (a pipe, a folder named as a frame, a
+// link to nothing) is whole at once, to be judged as the error a scan gives.
+// A judged version is remembered by its stamp, so a late event on an
+// unchanged file judges nothing; a new stamp is a new version, judged once
+// whole. At most `judgedMemory` judged versions are remembered, the longest
+// judged forgotten first, so memory follows the frames being written, not
+// the length of the session.
 class FrameArrivals {
 public:
     using Clock = std::chrono::steady_clock;
 
-    // How long a judged frame is remembered after its last event: far longer
-    // than an event takes to arrive, so no late event of a judged write makes
-    // it look new.
-    static constexpr std::chrono::seconds JudgedMemory{5};
+    // About an hour of frames at 30 a second, at about 100 bytes each.
+    static constexpr std::size_t JudgedMemory = 100'000;
 
-    explicit FrameArrivals(std::chrono::milliseconds settle) : m_settle(settle) {}
+    explicit FrameArrivals(std::chrono::milliseconds settle = DefaultSettle,
+                           std::chrono::milliseconds shortSettle = ShortFileSettle,
+                           std::size_t judgedMemory = JudgedMemory);
 
-    // What a look at frame `name` found: its stamp, or none when it is gone.
-    // `putInPlace`: the name was created, moved in or removed since the last look.
+    // What a look at frame `name` at `now` found: its stamp, or none when it
+    // is gone; `events`: what the system said of it since the last look.
     void Look(const std::string& name, const std::optional<FileStamp>& stamp, Clock::time_point now,
-              bool putInPlace = false);
+              const NameEvents& events = {});
 
     struct Whole {
         std::string name;
-        FileStamp stamp;  // as it was when found whole
+        FileStamp stamp;  // the version found whole
     };
-    // The frames whole by `now` and not yet judged, by frame number.
-    std::vector<Whole> WholeBy(Clock::time_point now) const;
-    // `name` was judged, in the version WholeBy gave.
-    void Judged(const std::string& name, Clock::time_point now);
-    // When the next frame that stopped growing counts as whole, if any is
-    // being written.
-    std::optional<Clock::time_point> NextSettle() const;
+    // The versions whole by the looks so far and not yet judged, by frame number.
+    std::vector<Whole> WholeVersions() const;
+    // `name` was judged, in the version WholeVersions gave.
+    void Judged(const std::string& name);
+
+    // When the next frame being written is due a second look, if any is.
+    std::optional<Clock::time_point> NextLook() const;
+    // The frames due a second look by `now`.
+    std::vector<std::string> DueBy(Clock::time_point now) const;
     // Every frame name being followed, for a fresh look at each.
     std::vector<std::string> Names() const;
 
 private:
     struct Arrival {
+        FileStamp stamp;                   // as last seen
+        Clock::time_point unchangedSince;  // the first look that saw `stamp`
+        Clock::time_point lastLook;
+        bool finished = false;  // closed after its last write or renamed in, as `stamp`
+    };
+    struct Judgement {
         FileStamp stamp;
-        bool judged = false;
-        // FrameBytes proves this version whole: it is new or was seen shorter.
-        bool grewToFrame = true;
-        Clock::time_point settleAt;  // being written: whole from then on
-        Clock::time_point lastSeen;  // judged: forgotten after JudgedMemory
+        std::uint64_t order = 0;  // in m_judgedOrder
     };
 
-    void LookAtJudged(Arrival& arrival, const FileStamp& stamp, Clock::time_point now, bool putInPlace);
-    void Changed(Arrival& arrival, const FileStamp& stamp, Clock::time_point now, bool putInPlace);
-    bool IsWhole(const Arrival& arrival, Clock::time_point now) const;
-    void ForgetQuietJudged(Clock::time_point now);
+    Clock::time_point DueAt(const Arrival& arrival) const;
+    bool IsWhole(const Arrival& arrival) const;
+    void ForgetJudged(const std::string& name);
 
-    std::chrono::milliseconds m_settle;
-    std::map<std::string, Arrival> m_arrivals;
-    Clock::time_point m_nextForget;  // a sweep over all frames at most once a second
+    Clock::duration m_settle;
+    Clock::duration m_shortSettle;
+    std::size_t m_judgedMemory;
+    std::map<std::string, Arrival> m_writing;  // versions not judged yet
+    std::map<std::string, Judgement> m_judged;
+    std::map<std::uint64_t, std::string> m_judgedOrder;  // longest judged first
+    std::uint64_t m_judgedCount = 0;
 };

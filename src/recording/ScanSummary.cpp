@@ -64,11 +64,16 @@ void ScanTally::AddDistance(const ScanRow& row, double distance)
 ScanSummary ScanTally::Summary() const
 {
     ScanSummary summary = m_summary;
-    if (m_measured == 0)
-        return summary;
-    const double lower = std::sqrt(SquaredAt(m_squaredDistances, (m_measured - 1) / 2));
-    const double upper = std::sqrt(SquaredAt(m_squaredDistances, m_measured / 2));
-    summary.medianCentreError = (lower + upper) / 2;
-    summary.worstCentreError = std::sqrt(m_squaredDistances.rbegin()->first);
+    SetCentreErrors(m_squaredDistances, m_measured, summary);
     return summary;
+}
+
+void SetCentreErrors(const std::map<int, std::int64_t>& squaredCounts, std::int64_t measured, ScanSummary& summary)
+{
+    if (measured == 0)
+        return;
+    const double lower = std::sqrt(SquaredAt(squaredCounts, (measured - 1) / 2));
+    const double upper = std::sqrt(SquaredAt(squaredCounts, measured / 2));
+    summary.medianCentreError = (lower + upper) / 2;
+    summary.worstCentreError = std::sqrt(squaredCounts.rbegin()->first);
 }

@@ -40,6 +40,10 @@ struct ScanSummary {
     std::optional<double> AgreementRate() const;
 };
 
+// Sets the median and worst centre errors of `summary` from the counts of
+// the squared centre distances of its `measured` frames.
+void SetCentreErrors(const std::map<int, std::int64_t>& squaredCounts, std::int64_t measured, ScanSummary& summary);
+
 // Adds up rows into a summary in constant memory: centre distances between
 // whole-pixel centres are square roots of whole numbers, so a count per
 // squared distance gives the exact median and holds at most a few thousand

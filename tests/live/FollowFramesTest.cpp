@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -11,6 +12,8 @@
 #include <functional>
 #include <future>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,6 +29,7 @@ using testframes::TempDir;
 // Short enough for fast tests, far longer than the writers' pauses even on a
 // loaded machine.
 constexpr auto TestSettle = 400ms;
+constexpr auto TestShortSettle = 800ms;
 constexpr auto RowWait = 10s;
 
 // A frame told apart from others by its stored circle's X.
@@ -41,8 +45,12 @@ FrameData FrameMarked(std::uint8_t x)
 std::string Described(const ScanRow& row)
 {
     const std::string note = row.note.empty() ? "whole" : row.note.substr(0, row.note.find(':'));
+    const std::string folder = std::filesystem::path(row.file).parent_path().string() + "/";
+    std::string error = row.error;
+    for (std::size_t at = error.find(folder); at != std::string::npos; at = error.find(folder))
+        error.erase(at, folder.size());
     return std::filesystem::path(row.file).filename().string() + " X" + std::to_string(row.stored.X) + " " +
-           (row.Readable() ? note : row.error);
+           (row.Readable() ? note : error);
 }
 
 // Writes `frame`'s first `bytes` bytes into `path` in `pieces` write() calls
@@ -66,15 +74,20 @@ void WriteInPieces(const std::filesystem::path& path, const FrameData& frame, in
 // A temporary folder followed on a thread of its own, its rows collected.
 class FollowedFolder {
 public:
-    explicit FollowedFolder(const std::function<void(const std::filesystem::path&)>& before = {})
+    explicit FollowedFolder(const std::function<void(const std::filesystem::path&)>& before = {},
+                            std::optional<std::chrono::milliseconds> poll = std::nullopt)
     {
         if (before)
             before(m_dir.Path());
         FollowOptions options;
+        options.poll = poll;
         options.settle = TestSettle;
+        options.shortSettle = TestShortSettle;
         m_thread = std::jthread([this, options](std::stop_token stop) {
             m_end = FollowFrames(m_dir.Path().string(), options, m_sink, stop);
         });
+        // Frames written from now on are new to the follower.
+        EXPECT_TRUE(m_sink.WaitFor(0));
     }
 
     std::filesystem::path Path(const std::string& name) const { return m_dir.Path() / name; }
@@ -87,28 +100,50 @@ public:
     // frame judged too early, would come.
     std::vector<std::string> Stop()
     {
-        std::this_thread::sleep_for(TestSettle + 150ms);
+        std::this_thread::sleep_for(TestShortSettle + 150ms);
         m_thread.request_stop();
         m_thread.join();
         return m_sink.Rows();
     }
 
     const FollowEnd& End() const { return m_end; }
+    std::size_t Frames() { return m_sink.Frames(); }
+    std::string How() { return m_sink.How(); }
 
 private:
     class Sink : public FollowSink {
     public:
-        void Row(const ScanRow& row, const ScanSummary& soFar) override
+        void Started(const std::string& how) override
         {
             const std::lock_guard lock(m_mutex);
-            EXPECT_EQ(soFar.frames, static_cast<int>(m_rows.size()) + 1);
-            m_rows.push_back(Described(row));
+            m_how = how;
+            m_started = true;
             m_arrived.notify_all();
         }
+        // The summary counts each frame once, with its last row.
+        void Followed(const FollowedRow& followed) override
+        {
+            const std::lock_guard lock(m_mutex);
+            EXPECT_EQ(followed.replaces, !m_frames.insert(followed.row.file).second);
+            EXPECT_EQ(followed.soFar.frames, static_cast<int>(m_frames.size()));
+            m_rows.push_back(Described(followed.row));
+            m_arrived.notify_all();
+        }
+        // Waits for following to start and `count` rows to come.
         bool WaitFor(std::size_t count)
         {
             std::unique_lock lock(m_mutex);
-            return m_arrived.wait_for(lock, RowWait, [&] { return m_rows.size() >= count; });
+            return m_arrived.wait_for(lock, RowWait, [&] { return m_started && m_rows.size() >= count; });
+        }
+        std::string How()
+        {
+            const std::lock_guard lock(m_mutex);
+            return m_how;
+        }
+        std::size_t Frames()
+        {
+            const std::lock_guard lock(m_mutex);
+            return m_frames.size();
         }
         std::vector<std::string> Rows()
         {
@@ -120,6 +155,9 @@ private:
         std::mutex m_mutex;
         std::condition_variable m_arrived;
         std::vector<std::string> m_rows;
+        std::set<std::string> m_frames;
+        bool m_started = false;
+        std::string m_how;
     };
 
     TempDir m_dir;
@@ -177,8 +215,30 @@ const WriterCase WriterCases[] = {
          WriteInPieces(folder.Path("kalun1.bin"), FrameMarked(1), 4, 3ms, 5000);
          WriteInPieces(folder.Path("kalun2.bin"), FrameMarked(2), 4, 3ms);
      },
-     {"kalun2.bin X2 whole", "kalun1.bin X0 short file (5000 bytes)"}},
-    {"LongFileJudgedOnce",
+     {"kalun1.bin X0 short file (5000 bytes)", "kalun2.bin X2 whole"}},
+    {"WriterPausingWithAShortFileOpen",
+     [](FollowedFolder& folder) {
+         const int fd = ::open(folder.Path("kalun1.bin").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+         const FrameData frame = FrameMarked(1);
+         ASSERT_EQ(::write(fd, frame.data(), 5000), 5000);
+         std::this_thread::sleep_for(TestSettle + 200ms);
+         ASSERT_EQ(::write(fd, frame.data() + 5000, FrameBytes - 5000), static_cast<ssize_t>(FrameBytes - 5000));
+         ::close(fd);
+     },
+     {"kalun1.bin X1 whole"}},
+    {"PreallocatedThenWrittenWithPauses",
+     [](FollowedFolder& folder) {
+         const int fd = ::open(folder.Path("kalun1.bin").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+         ASSERT_EQ(::ftruncate(fd, FrameBytes), 0);
+         const FrameData frame = FrameMarked(1);
+         // The last piece first, as a capture that writes a frame's pieces as they come.
+         ASSERT_EQ(::pwrite(fd, frame.data() + 8000, FrameBytes - 8000, 8000), static_cast<ssize_t>(FrameBytes - 8000));
+         std::this_thread::sleep_for(50ms);
+         ASSERT_EQ(::pwrite(fd, frame.data(), 8000, 0), 8000);
+         ::close(fd);
+     },
+     {"kalun1.bin X1 whole"}},
+    {"LongFileJudgedAgainAsAScanSeesIt",
      [](FollowedFolder& folder) {
          WriteInPieces(folder.Path("kalun1.bin"), FrameMarked(1), 2, 3ms);
          ASSERT_TRUE(folder.WaitForRows(1));
@@ -186,7 +246,7 @@ const WriterCase WriterCases[] = {
          ASSERT_EQ(::write(fd, "tail", 4), 4);
          ::close(fd);
      },
-     {"kalun1.bin X1 whole"}},
+     {"kalun1.bin X1 whole", "kalun1.bin X1 long file (13831 bytes)"}},
     {"FolderEmptiedAndFilledAgain",
      [](FollowedFolder& folder) {
          WriteInPieces(folder.Path("kalun1.bin"), FrameMarked(1), 2, 2ms);
@@ -197,14 +257,21 @@ const WriterCase WriterCases[] = {
          WriteInPieces(folder.Path("kalun1.bin"), FrameMarked(5), 2, 2ms);
      },
      {"kalun1.bin X1 whole", "kalun2.bin X2 whole", "kalun1.bin X5 whole"}},
-    {"OtherNamesAreLeftAlone",
+    {"OtherNamesAreLeftAloneAndEntriesThatAreNoFrameAreErrorRows",
      [](FollowedFolder& folder) {
          WriteInPieces(folder.Path("notes.txt"), FrameMarked(1), 1, 0ms);
          WriteInPieces(folder.Path("kalun01x.bin"), FrameMarked(1), 1, 0ms);
          std::filesystem::create_directory(folder.Path("kalun5.bin"));
+         ASSERT_TRUE(folder.WaitForRows(1));
+         ASSERT_EQ(::mkfifo(folder.Path("kalun7.bin").c_str(), 0644), 0);
+         ASSERT_TRUE(folder.WaitForRows(2));
+         std::filesystem::create_symlink(folder.Path("nowhere"), folder.Path("kalun8.bin"));
+         ASSERT_TRUE(folder.WaitForRows(3));
          WriteInPieces(folder.Path("kalun6.bin"), FrameMarked(6), 1, 0ms);
      },
-     {"kalun6.bin X6 whole"}},
+     {"kalun5.bin X0 cannot read frame kalun5.bin: Is a directory",
+      "kalun7.bin X0 short file (0 bytes)",  // as a scan reads a pipe
+      "kalun8.bin X0 cannot read frame kalun8.bin: No such file or directory", "kalun6.bin X6 whole"}},
 };
 
 void PrintTo(const WriterCase& writer, std::ostream* out)
@@ -218,11 +285,12 @@ TEST_P(FollowWriters, EveryWholeVersionIsJudgedOnceAndNoHalfFrameEver)
 {
     const WriterCase& writer = GetParam();
     FollowedFolder folder;
+    EXPECT_EQ(folder.How(), "as the system tells of each write (inotify)");
     writer.write(folder);
     EXPECT_TRUE(folder.WaitForRows(writer.rows.size()));
     EXPECT_EQ(folder.Stop(), writer.rows);
     EXPECT_EQ(folder.End().error, "");
-    EXPECT_EQ(folder.End().summary.frames, static_cast<int>(writer.rows.size()));
+    EXPECT_EQ(folder.End().summary.frames, static_cast<int>(folder.Frames()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, FollowWriters, testing::ValuesIn(WriterCases),
@@ -301,6 +369,23 @@ TEST(FollowFrames, AMissingOrVanishingFolderEndsWithItsReason)
     ASSERT_TRUE(ended);
     EXPECT_EQ(followed.get().error,
               (dir.Path() / "in use").string() + " was removed or moved away while it was followed");
+}
+
+// Following by listing the folder, as on a network file system, finds each
+// frame whole by the same rules, its writer's close unseen: a frame is whole
+// once two listings find it unchanged.
+TEST(FollowFrames, FollowingByListingJudgesEachWholeFrameOnce)
+{
+    FollowedFolder folder({}, 100ms);
+    EXPECT_EQ(folder.How(), "by listing it every 100 ms (as asked)");
+    WriteInPieces(folder.Path("kalun1.bin"), FrameMarked(1), 4, 3ms);
+    WriteInPieces(folder.Path("kalun2.bin"), FrameMarked(2), 4, 3ms, 5000);
+    ASSERT_TRUE(folder.WaitForRows(2));
+    WriteInPieces(folder.Path("next.tmp"), FrameMarked(3), 1, 0ms);
+    std::filesystem::rename(folder.Path("next.tmp"), folder.Path("kalun1.bin"));
+    EXPECT_TRUE(folder.WaitForRows(3));
+    EXPECT_EQ(folder.Stop(), (std::vector<std::string>{"kalun1.bin X1 whole", "kalun2.bin X0 short file (5000 bytes)",
+                                                       "kalun1.bin X3 whole"}));
 }
 
 // The sink's exception ends following and reaches the caller.

@@ -19,6 +19,7 @@
 #include "RulesCommand.h"
 #include "ScanCommand.h"
 #include "SynthCommand.h"
+#include "TemporaryFiles.h"
 #include "ToolError.h"
 
 namespace {
@@ -83,5 +84,7 @@ int RunCommandLine(int argc, char** argv)
 
 int RunKalunFrame(int argc, char** argv)
 {
+    // Ctrl+C, a closed terminal or a reader gone (| head) leaves no half-written file.
+    RemoveTemporaryFilesOnSignals();
     return CheckStandardOutput(RunCommandLine(argc, argv));
 }

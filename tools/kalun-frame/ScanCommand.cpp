@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <functional>
+#include <optional>
 #include <chrono>
 #include <iostream>
 #include <limits>
@@ -34,6 +36,8 @@ struct ScanCommandOptions {
     std::optional<std::string> junit;
     bool follow = false;
     std::optional<int> count;          // with --follow
+    bool fromStart = false;            // with --follow
+    std::optional<int> pollMs;         // with --follow
     std::optional<double> forSeconds;  // with --follow
 };
 
@@ -131,12 +135,16 @@ void CheckOptions(const ScanCommandOptions& options)
         throw ToolError("--json and --csv - both want standard output; give --csv a file", ExitBadArguments);
     if (options.failOver && !ParseRate(*options.failOver))
         throw WrongValue("--fail-over", *options.failOver, "a rate from 0 to 1 or a percentage such as 95%");
-    if (!options.follow && (options.count || options.forSeconds))
-        throw ToolError("--count and --for end --follow; give --follow or leave them out", ExitBadArguments);
+    if (!options.follow && (options.count || options.forSeconds || options.fromStart || options.pollMs))
+        throw ToolError("--count, --from-start, --poll and --for go with --follow; give --follow or leave them out",
+                        ExitBadArguments);
     if (options.follow && options.inputs.size() != 1)
         throw ToolError("--follow follows one folder; give one DIR", ExitBadArguments);
-    if (options.follow)
-        RefuseUnfollowable(options.inputs[0]);
+    if (!options.follow)
+        return;
+    RefuseUnfollowable(options.inputs[0]);
+    RefuseFollowedFrameName(options.csv.value_or(""), options.inputs[0]);
+    RefuseFollowedFrameName(options.junit.value_or(""), options.inputs[0]);
 }
 
 // Unreadable frames fail the run (exit 1) after the whole report; below the
@@ -171,9 +179,22 @@ void RunFollow(const ScanCommandOptions& options, const ScanOptions& scanOptions
         limit = std::chrono::ceil<std::chrono::milliseconds>(std::chrono::duration<double>(*options.forSeconds));
     // Taken over before the report files are opened: Ctrl+C always finds them to finish.
     SignalStop stop(limit);
-    ReportPrinter printer(options, sources, FollowedFileWidth(folder, sources));
-    const FollowEnd end = FollowScan(folder, scanOptions, options.count, printer, stop);
-    printer.Finish(end.summary);
+    StoppableOutput output(stop.StoppedDescriptor());
+    // Opened only once following has started: a follow that cannot start
+    // leaves earlier report files as they were.
+    std::optional<ReportPrinter> printer;
+    const std::function<ScanSink&()> startReport = [&]() -> ScanSink& {
+        return printer.emplace(options, sources, FollowedFileWidth(folder, sources));
+    };
+    FollowScanOptions follow;
+    follow.count = options.count;
+    follow.fromStart = options.fromStart;
+    if (options.pollMs)
+        follow.poll = std::chrono::milliseconds(*options.pollMs);
+    const FollowEnd end = FollowScan(folder, scanOptions, follow, startReport, output, stop);
+    if (!printer)
+        throw ToolError(end.error);
+    printer->Finish(end.summary);
     if (!end.error.empty())
         throw ToolError(end.error);
     Judge(end.summary, options);
@@ -242,9 +263,16 @@ void AddScanCommand(CLI::App& app)
     AddRulesOption(*command, options->rules);
     AddJunitOption(*command, options->junit);
     command->add_flag("--follow", options->follow,
-                      "follow one folder as frames are written: a row per new frame, until Ctrl+C");
+                      "follow one folder as frames are written: a row for each frame already there, then for each "
+                      "new one once whole, until Ctrl+C");
     AddWholeNumberOption(*command, "--count", options->count, 1, std::numeric_limits<int>::max(),
-                         "with --follow: end after N frames");
+                         "with --follow: end after N new frames (those written after following started)");
+    command->add_flag("--from-start", options->fromStart,
+                      "with --follow --count: count the frames already there too");
+    AddWholeNumberOption(*command, "--poll", options->pollMs, 1, 60'000,
+                         "with --follow: list the folder every MS milliseconds instead of asking the system "
+                         "(the way on network and FUSE file systems, taken there by itself)")
+        ->type_name("MS");
     const auto readSeconds = [options](const std::string& text) {
         options->forSeconds = ParseSeconds(text);
         if (!options->forSeconds)

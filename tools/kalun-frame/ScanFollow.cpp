@@ -7,6 +7,8 @@
 #include <iostream>
 #include <system_error>
 
+#include "FrameBatch.h"
+#include "FrameName.h"
 #include "ScanReport.h"
 #include "TerminalText.h"
 #include "ToolError.h"
@@ -43,21 +45,28 @@ private:
 
 class FollowPrinter : public FollowSink {
 public:
-    FollowPrinter(ScanSink& report, SignalStop& stop, std::optional<int> count)
-        : m_report(report), m_stop(stop), m_count(count)
+    FollowPrinter(const std::string& folder, const FollowScanOptions& follow,
+                  const std::function<ScanSink&()>& startReport, StoppableOutput& output, SignalStop& stop)
+        : m_folder(folder), m_follow(follow), m_startReport(startReport), m_output(output), m_stop(stop)
     {
     }
 
-    void Row(const ScanRow& row, const ScanSummary& soFar) override
+    void Started(const std::string& how) override
+    {
+        std::cerr << "following " << ShownOnTerminal(m_folder) << " " << how << "; Ctrl+C ends\n";
+        m_report = &m_startReport();
+    }
+
+    void Followed(const FollowedRow& followed) override
     {
         m_line.Erase();
-        // The summary so far counts this row too.
-        m_report.Row(static_cast<std::size_t>(soFar.frames - 1), row);
-        m_line.Draw(soFar);
+        m_report->Row(m_rows++, followed.row);
+        m_line.Draw(followed.soFar);
         // Each row is news: it goes out now, not when a buffer fills.
-        if (!std::cout.flush())
-            throw ToolError("cannot write the report to standard output");
-        if (m_count && soFar.frames >= *m_count)
+        std::cout.flush();
+        if (!followed.replaces && (m_follow.fromStart || !followed.alreadyThere))
+            ++m_counted;
+        if ((m_follow.count && m_counted >= *m_follow.count) || m_output.Lost())
             m_stop.Request();
     }
 
@@ -68,23 +77,40 @@ public:
     }
 
 private:
-    ScanSink& m_report;
+    const std::string& m_folder;
+    const FollowScanOptions& m_follow;
+    const std::function<ScanSink&()>& m_startReport;
+    StoppableOutput& m_output;
     SignalStop& m_stop;
-    std::optional<int> m_count;
+    ScanSink* m_report = nullptr;
+    std::size_t m_rows = 0;
+    int m_counted = 0;
     LiveSummaryLine m_line;
 };
 
 }  // namespace
 
-FollowEnd FollowScan(const std::string& folder, const ScanOptions& options, std::optional<int> count, ScanSink& report,
-                     SignalStop& stop)
+FollowEnd FollowScan(const std::string& folder, const ScanOptions& options, const FollowScanOptions& follow,
+                     const std::function<ScanSink&()>& startReport, StoppableOutput& output, SignalStop& stop)
 {
-    FollowPrinter printer(report, stop, count);
-    FollowOptions follow;
-    follow.scan = options;
-    const FollowEnd end = FollowFrames(folder, follow, printer, stop.Token());
+    FollowPrinter printer(folder, follow, startReport, output, stop);
+    FollowOptions following;
+    following.scan = options;
+    following.poll = follow.poll;
+    const FollowEnd end = FollowFrames(folder, following, printer, stop.Token());
     printer.End();
     return end;
+}
+
+void RefuseFollowedFrameName(const std::string& output, const std::string& folder)
+{
+    if (output.empty() || output == StandardOutputName)
+        return;
+    const std::filesystem::path path(output);
+    const std::filesystem::path parent = path.parent_path().empty() ? "." : path.parent_path();
+    std::error_code error;
+    if (IsFrameName(path.filename().string()) && std::filesystem::equivalent(parent, folder, error))
+        throw ToolError(output + " is a frame name in the followed folder; choose another output", ExitBadArguments);
 }
 
 void RefuseUnfollowable(const std::string& folder)
