@@ -94,6 +94,8 @@ void ListThenScanFeed::RulesSettled()
 void ListThenScanFeed::Listing_Listed(const std::vector<FrameSource>& frames, const QString& problem)
 {
     Q_EMIT ListingProblem(problem);
+    if (frames.empty())
+        Q_EMIT Progress(0, 0);
     if (SameFrames(frames, m_recording.Frames()))
         return;
     m_recording.SetFrames(frames);

@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QTableView>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
