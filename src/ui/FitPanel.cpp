@@ -143,11 +143,12 @@ void FitPanel::CommandFit_Click()
         ShowProblem(tr("The working folder holds no frames."));
         return;
     }
-    m_run->Start(tr("Fitting…"), 1,
-                 [this, options, frames = std::move(frames)](std::stop_token stop, const JobRunner::Progress& progress) {
-                     FitReport report = FitRules(frames, options, progress, stop);
-                     return [this, report = std::move(report)] { ShowFit(report); };
-                 });
+    const JobRunner::Job fit = [this, options, frames = std::move(frames)](std::stop_token stop,
+                                                                          const JobRunner::Progress& progress) {
+        FitReport report = FitRules(frames, options, progress, stop);
+        return [this, report = std::move(report)] { ShowFit(report); };
+    };
+    m_run->Start(tr("Fitting…"), 1, fit);
 }
 
 // The fit is left to end on its own thread; what it reports is dropped.

@@ -189,7 +189,8 @@ TEST_F(TuningWindowTest, AnEmptyFolderShowsNothingButWhyNot)
 {
     ASSERT_TRUE(OpenTuning());
     ASSERT_TRUE(WaitForText("TextListing"));
-    EXPECT_TRUE(Text("TextListing").contains(QStringLiteral("no kalun<N>.bin frames"))) << Text("TextListing").toStdString();
+    const QString listing = Text("TextListing");
+    EXPECT_TRUE(listing.contains(QStringLiteral("no kalun<N>.bin frames"))) << listing.toStdString();
     EXPECT_EQ(Find<QTableView>("ListRecording")->model()->rowCount(), 0);
     EXPECT_FALSE(Find<QProgressBar>("ProgressRecording")->isVisible());
     EXPECT_TRUE(Text("TextReason").startsWith(QStringLiteral("No frame loaded")));
