@@ -74,9 +74,8 @@ private:
         const Clock::time_point due = state->lastDelivery + state->interval;
         if (now < due) {
             const auto wait = std::chrono::ceil<std::chrono::milliseconds>(due - now);
-            QTimer::singleShot(wait, [state, post, deliver] {
-                post([state, post, deliver] { TakeWhenDue(state, post, deliver); });
-            });
+            QTimer::singleShot(
+                wait, [state, post, deliver] { post([state, post, deliver] { TakeWhenDue(state, post, deliver); }); });
             return;
         }
         state->lastDelivery = now;

@@ -16,6 +16,11 @@
 
 namespace {
 
+// The estimate under changing light and the range it is for: two lines.
+constexpr int ProposalLightLines = 2;
+// The fit's four figures beside the light range: two lines.
+constexpr int FitStatusLines = 2;
+
 // The panel shares its column with the recording list, which must keep room
 // for ten rows on a laptop screen: its lines stand close together.
 constexpr int CompactSpacing = 2;
@@ -100,11 +105,11 @@ void FitPanel::CreateRun(QBoxLayout* layout)
     beside->setAlignment(range, Qt::AlignTop);
     m_lightRange = new LightRangeControls(check, range);
     m_run = new JobRunner(run, tr("Fit rules to the recording"), tr("Cancel fit"),
-                            {"CommandFit", "CommandCancelFit", "ProgressFit", "TextFit"});
+                            {"CommandFit", "CommandCancelFit", "ProgressFit", "TextFit"}, {FitStatusLines, false});
 }
 
-// The proposal's agreement and its estimate under changing light, each a
-// line, with the person's answer beside them.
+// The proposal's agreement on a line, with the person's answer beside it,
+// and its estimate under changing light below, the column wide.
 QLayout* FitPanel::CreateProposal()
 {
     auto* proposal = new QGridLayout;
@@ -112,8 +117,8 @@ QLayout* FitPanel::CreateProposal()
     m_textProposalAgreement = Named(ReadOnlyField(), "TextProposalAgreement");
     proposal->addWidget(m_textProposalAgreement, 0, 1);
     proposal->addWidget(Named(new QLabel(tr("Under changing light")), "LabelProposalLight"), 1, 0);
-    m_textProposalLight = Named(ReadOnlyField(), "TextProposalLight");
-    proposal->addWidget(m_textProposalLight, 1, 1);
+    m_textProposalLight = Named(WrappedText(ProposalLightLines), "TextProposalLight");
+    proposal->addWidget(m_textProposalLight, 2, 0, 1, 3);
     m_commandApplyFit = Named(new QPushButton(tr("Apply")), "CommandApplyFit");
     m_commandDiscardFit = Named(new QPushButton(tr("Discard")), "CommandDiscardFit");
     proposal->addWidget(m_commandApplyFit, 0, 2);
@@ -138,11 +143,12 @@ void FitPanel::CommandFit_Click()
         ShowProblem(tr("The working folder holds no frames."));
         return;
     }
-    m_run->Start(tr("Fitting…"), 1,
-                 [this, options, frames = std::move(frames)](std::stop_token stop, const JobRunner::Progress& progress) {
-                     FitReport report = FitRules(frames, options, progress, stop);
-                     return [this, report = std::move(report)] { ShowFit(report); };
-                 });
+    const JobRunner::Job fit = [this, options, frames = std::move(frames)](std::stop_token stop,
+                                                                          const JobRunner::Progress& progress) {
+        FitReport report = FitRules(frames, options, progress, stop);
+        return [this, report = std::move(report)] { ShowFit(report); };
+    };
+    m_run->Start(tr("Fitting…"), 1, fit);
 }
 
 // The fit is left to end on its own thread; what it reports is dropped.

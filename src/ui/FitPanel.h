@@ -12,6 +12,7 @@ class JobRunner;
 class LightRangeControls;
 class QBoxLayout;
 class QLayout;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -56,7 +57,7 @@ private:
     LightRangeControls* m_lightRange = nullptr;
     JobRunner* m_run = nullptr;
     QLineEdit* m_textProposalAgreement = nullptr;
-    QLineEdit* m_textProposalLight = nullptr;
+    QLabel* m_textProposalLight = nullptr;
     QPushButton* m_commandApplyFit = nullptr;
     QPushButton* m_commandDiscardFit = nullptr;
 };

@@ -7,8 +7,9 @@
 #include "BackgroundTask.h"
 #include "BatchedProgress.h"
 
-JobRunner::JobRunner(QBoxLayout* layout, const QString& command, const QString& cancel, RunControls::Names names)
-    : QObject(layout), m_run(new RunControls(layout, command, cancel, names)), m_task(new BackgroundTask(this))
+JobRunner::JobRunner(QBoxLayout* layout, const QString& command, const QString& cancel, RunControls::Names names,
+                     RunControls::Room room)
+    : QObject(layout), m_run(new RunControls(layout, command, cancel, names, room)), m_task(new BackgroundTask(this))
 {
     connect(m_run, &RunControls::CommandClicked, this, &JobRunner::CommandClicked);
     connect(m_run, &RunControls::CancelClicked, this, &JobRunner::CancelClicked);

@@ -28,7 +28,8 @@ public:
     using Job = std::function<Finish(std::stop_token stop, const Progress& progress)>;
 
     // Adds the run's controls to `layout` (see RunControls).
-    JobRunner(QBoxLayout* layout, const QString& command, const QString& cancel, RunControls::Names names);
+    JobRunner(QBoxLayout* layout, const QString& command, const QString& cancel, RunControls::Names names,
+              RunControls::Room room);
 
     // Starts `job` of `total` steps (1 when not known yet), showing `status`.
     void Start(const QString& status, std::size_t total, Job job);

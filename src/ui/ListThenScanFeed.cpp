@@ -94,6 +94,8 @@ void ListThenScanFeed::RulesSettled()
 void ListThenScanFeed::Listing_Listed(const std::vector<FrameSource>& frames, const QString& problem)
 {
     Q_EMIT ListingProblem(problem);
+    if (frames.empty())
+        Q_EMIT Progress(0, 0);
     if (SameFrames(frames, m_recording.Frames()))
         return;
     m_recording.SetFrames(frames);
@@ -117,7 +119,7 @@ void ListThenScanFeed::StartScan()
     m_scan->Start(m_recording.Frames(), rules, DeviceColourRules());
 }
 
-void ListThenScanFeed::Scan_Rows(const std::vector<ScanRow>& rows, std::size_t done, std::size_t total)
+void ListThenScanFeed::Scan_Rows(const std::vector<ListedRow>& rows, std::size_t done, std::size_t total)
 {
     m_recording.SetRows(done - rows.size(), rows);
     Q_EMIT Progress(done, total);

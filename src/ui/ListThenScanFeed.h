@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "FrameList.h"
+#include "ListedRow.h"
 #include "RecordingFeed.h"
 #include "ScanSummary.h"
 
@@ -33,7 +34,7 @@ private:
     void ListIfNeeded();
     void Listing_Listed(const std::vector<FrameSource>& frames, const QString& problem);
     void StartScan();
-    void Scan_Rows(const std::vector<ScanRow>& rows, std::size_t done, std::size_t total);
+    void Scan_Rows(const std::vector<ListedRow>& rows, std::size_t done, std::size_t total);
     void Scan_Finished(const ScanSummary& rules, const ScanSummary& device);
     void Work_Failed(const QString& what, const QString& reason);
 

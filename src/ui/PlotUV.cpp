@@ -242,9 +242,48 @@ void PlotUV::PaintBoxes(QPainter& painter, const ColourRules& rules, bool propos
         painter.setPen(pen);
         const QRect rect = scale.BoxRect(rules.Boxes[box]);
         painter.drawRect(rect.adjusted(0, 0, -1, -1));
-        const QString label = proposal ? tr("fit %1").arg(box + 1) : QString::number(box + 1);
-        painter.drawText(proposal ? rect.bottomLeft() + QPoint(3, -4) : rect.topLeft() + QPoint(3, 12), label);
     }
+}
+
+// Each label goes where it reads best (a proposal's inside its box's foot, a
+// rule's inside its box's head), or failing that a line lower or higher,
+// then two, up to a few lines away, wherever it stays in the square and
+// clear of the labels placed before it.
+void PlotUV::PlaceLabels(std::vector<BoxLabel>& placed, const ColourRules& rules, bool proposal) const
+{
+    constexpr int MostLinesAway = 6;
+    const PlotScale scale = Scale();
+    const QFontMetrics metrics(font());
+    const QRect area = PlotArea();
+    for (std::size_t box = 0; box < rules.Boxes.size(); ++box) {
+        const QString text = proposal ? tr("fit %1").arg(box + 1) : QString::number(box + 1);
+        const QRect rect = scale.BoxRect(rules.Boxes[box]);
+        const QPoint baseline = proposal ? rect.bottomLeft() + QPoint(3, -4) : rect.topLeft() + QPoint(3, 12);
+        const QRect preferred(baseline - QPoint(0, metrics.ascent()),
+                              QSize(metrics.horizontalAdvance(text), metrics.height()));
+        for (int away = 0; away <= MostLinesAway; ++away) {
+            const auto free = [&](const QRect& candidate) {
+                return area.contains(candidate) &&
+                       std::none_of(placed.begin(), placed.end(),
+                                    [&](const BoxLabel& label) { return label.place.intersects(candidate); });
+            };
+            const QRect lower = preferred.translated(0, away * metrics.height());
+            const QRect higher = preferred.translated(0, -away * metrics.height());
+            if (free(lower) || free(higher)) {
+                placed.push_back({text, free(lower) ? lower : higher, proposal, static_cast<int>(box)});
+                break;
+            }
+        }
+    }
+}
+
+std::vector<PlotUV::BoxLabel> PlotUV::BoxLabels() const
+{
+    std::vector<BoxLabel> placed;
+    if (m_proposal)
+        PlaceLabels(placed, *m_proposal, true);
+    PlaceLabels(placed, m_rules, false);
+    return placed;
 }
 
 void PlotUV::paintEvent(QPaintEvent*)
@@ -256,6 +295,13 @@ void PlotUV::paintEvent(QPaintEvent*)
     if (m_proposal)
         PaintBoxes(painter, *m_proposal, true);
     PaintBoxes(painter, m_rules, false);
+    const QFontMetrics metrics(font());
+    for (const BoxLabel& label : BoxLabels()) {
+        painter.setPen(label.proposal                 ? ProposalColour
+                       : label.box == m_selected ? SelectedColour
+                                                 : BoxColour);
+        painter.drawText(label.place.left(), label.place.top() + metrics.ascent(), label.text);
+    }
 }
 
 // The bounds of `box` lying within GrabDistance of the pointer.

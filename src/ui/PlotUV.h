@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <QImage>
+#include <QString>
 #include <QWidget>
 
 #include "ColourRules.h"
@@ -51,6 +52,17 @@ public:
     // The widget position of the upper right corner of a box ending at (u, v).
     QPoint HighCorner(int u, int v) const;
 
+    // A box's number as the plot writes it, and where: the proposal's first,
+    // then the rules'. No two overlap; a label with no free place near its
+    // box is left out (its box is still drawn).
+    struct BoxLabel {
+        QString text;
+        QRect place;  // in widget pixels
+        bool proposal = false;
+        int box = 0;
+    };
+    std::vector<BoxLabel> BoxLabels() const;
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -82,6 +94,7 @@ private:
     void DrawAxes(QPainter& painter) const;
     void DrawDotsOf(bool inside);
     void PaintBoxes(QPainter& painter, const ColourRules& rules, bool proposal) const;
+    void PlaceLabels(std::vector<BoxLabel>& placed, const ColourRules& rules, bool proposal) const;
     Grip GripAt(QPoint position) const;
     Grip GripOfBox(int box, QPoint position) const;
     ColourBox Dragged(ColourBox box, QPoint position) const;

@@ -26,11 +26,6 @@ static_assert(RowMarkOf(static_cast<int>(Verdict::Differ)) == RowMark::Differ);
 static_assert(RowMarkOf(static_cast<int>(Verdict::Agree)) == RowMark::Agree);
 static_assert(RowMarkOf(static_cast<int>(Verdict::BothEmpty)) == RowMark::BothEmpty);
 
-RowMark MarkOfRow(const ScanRow& scanned)
-{
-    return RowMarkOf(MarkOf(scanned));
-}
-
 void CountVerdict(ScanSummary& counts, bool readable, Verdict verdict, int sign)
 {
     counts.frames += sign;
@@ -64,7 +59,7 @@ void RecordingModel::SetFrames(std::vector<FrameSource> frames)
     endResetModel();
 }
 
-void RecordingModel::SetRows(std::size_t first, const std::vector<ScanRow>& rows)
+void RecordingModel::SetRows(std::size_t first, const std::vector<ListedRow>& rows)
 {
     if (rows.empty() || first >= m_rows.size())
         return;
@@ -102,7 +97,7 @@ void RecordingModel::AddRows(const std::vector<ScanRow>& rows)
         } else if (at >= listed) {
             added[at - listed] = row;
         } else {
-            Place(at, row);
+            Place(at, ListedRowOf(row));
             firstChanged = std::min(firstChanged, at);
             lastChanged = std::max(lastChanged, at);
         }
@@ -125,26 +120,25 @@ void RecordingModel::Append(std::vector<ScanRow> added)
         m_numberTexts.push_back(FrameNumberText(row.file));
         m_rows.emplace_back();
         m_marks.push_back(RowMark::Pending);
-        Place(m_rows.size() - 1, row);
+        Place(m_rows.size() - 1, ListedRowOf(row));
     }
     endInsertRows();
 }
 
 // The row's verdict replaces the one before it, in the list and in the counts.
-void RecordingModel::Place(std::size_t row, const ScanRow& scanned)
+void RecordingModel::Place(std::size_t row, const ListedRow& scanned)
 {
     if (m_rows[row])
         Count(*m_rows[row], -1);
     m_rows[row] = scanned;
-    m_marks[row] = MarkOfRow(scanned);
+    m_marks[row] = RowMarkOf(scanned.mark);
     Count(scanned, 1);
 }
 
-void RecordingModel::Count(const ScanRow& scanned, int sign)
+void RecordingModel::Count(const ListedRow& scanned, int sign)
 {
-    CountVerdict(m_rulesCounts, scanned.Readable(), scanned.comparison.verdict, sign);
-    const Verdict device = scanned.against ? scanned.against->comparison.verdict : scanned.comparison.verdict;
-    CountVerdict(m_deviceCounts, scanned.Readable(), device, sign);
+    CountVerdict(m_rulesCounts, scanned.readable, scanned.verdict, sign);
+    CountVerdict(m_deviceCounts, scanned.readable, scanned.deviceVerdict, sign);
 }
 
 RowMark RecordingModel::MarkOf(int row) const
@@ -174,10 +168,10 @@ int RecordingModel::columnCount(const QModelIndex& parent) const
 
 QString RecordingModel::VerdictText(std::size_t row) const
 {
-    const std::optional<ScanRow>& scanned = m_rows[row];
+    const std::optional<ListedRow>& scanned = m_rows[row];
     if (!scanned)
         return {};
-    return ShownText(MarkName(::MarkOf(*scanned)));
+    return ShownText(MarkName(scanned->mark));
 }
 
 QVariant RecordingModel::data(const QModelIndex& index, int role) const
@@ -187,16 +181,16 @@ QVariant RecordingModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || role != Qt::DisplayRole)
         return {};
     const auto row = static_cast<std::size_t>(index.row());
-    const std::optional<ScanRow>& scanned = m_rows[row];
+    const std::optional<ListedRow>& scanned = m_rows[row];
     switch (index.column()) {
         case FrameColumn:
             return m_frames[row].number;
         case VerdictColumn:
             return VerdictText(row);
         case StoredColumn:
-            return scanned && scanned->Readable() ? CircleText(scanned->stored) : QString();
+            return scanned && scanned->readable ? CircleText(scanned->stored) : QString();
         case CogColumn:
-            return scanned && scanned->Readable() ? CircleText(scanned->cog) : QString();
+            return scanned && scanned->readable ? CircleText(scanned->cog) : QString();
         default:
             return {};
     }

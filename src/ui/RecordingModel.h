@@ -10,7 +10,9 @@
 #include <QString>
 
 #include "FrameList.h"
+#include "ListedRow.h"
 #include "ScanFrames.h"
+#include "ScanSummary.h"
 
 // A row's mark in rising seriousness, the core's order (ScanMark): where a
 // strip has fewer pixels than frames, the most serious among a pixel's frames
@@ -39,7 +41,7 @@ public:
     void SetFrames(std::vector<FrameSource> frames);
     const std::vector<FrameSource>& Frames() const { return m_frames; }
     // Sets the verdicts of the frames from `first` on, in order.
-    void SetRows(std::size_t first, const std::vector<ScanRow>& rows);
+    void SetRows(std::size_t first, const std::vector<ListedRow>& rows);
     // Rows judged one by one as frames are recorded: a frame listed already
     // takes its new verdict, any other is added at the end.
     void AddRows(const std::vector<ScanRow>& rows);
@@ -66,12 +68,12 @@ public:
 
 private:
     QString VerdictText(std::size_t row) const;
-    void Place(std::size_t row, const ScanRow& scanned);
-    void Count(const ScanRow& scanned, int sign);
+    void Place(std::size_t row, const ListedRow& scanned);
+    void Count(const ListedRow& scanned, int sign);
     void Append(std::vector<ScanRow> added);
 
     std::vector<FrameSource> m_frames;
-    std::vector<std::optional<ScanRow>> m_rows;
+    std::vector<std::optional<ListedRow>> m_rows;
     // Each row's verdict, kept apart from the rows: the timeline reads every
     // one of thousands at each repaint.
     std::vector<RowMark> m_marks;

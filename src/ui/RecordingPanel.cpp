@@ -98,6 +98,10 @@ void RecordingPanel::CreateList()
     layout->addLayout(CreateListOptions());
     connect(m_checkDisagreements, &QCheckBox::toggled, filter, &DisagreementFilter::SetOnlyDisagreements);
     m_progressRecording = Named(new QProgressBar, "ProgressRecording");
+    QSizePolicy keepsPlace = m_progressRecording->sizePolicy();
+    keepsPlace.setRetainSizeWhenHidden(true);
+    m_progressRecording->setSizePolicy(keepsPlace);
+    m_progressRecording->hide();
     layout->addWidget(m_progressRecording);
     m_textListing = Named(ReadOnlyField(), "TextListing");
     m_textListing->hide();
@@ -211,11 +215,13 @@ void RecordingPanel::Rules_Changed()
         m_rescanDelay->start();
 }
 
-// A range of 0..0 would show as busy for ever on an empty folder.
+// A range of 0..0 would show as busy for ever on an empty folder; with no
+// frames to judge the bar shows nothing at all, keeping its place.
 void RecordingPanel::Feed_Progress(std::size_t done, std::size_t total)
 {
     m_progressRecording->setRange(0, std::max(1, static_cast<int>(total)));
     m_progressRecording->setValue(static_cast<int>(done));
+    m_progressRecording->setVisible(total > 0);
 }
 
 void RecordingPanel::Feed_ListingProblem(const QString& problem)

@@ -3,23 +3,30 @@
 #include <utility>
 
 #include "AgainstRow.h"
+#include "Coalescer.h"
 #include "RowBatches.h"
 
 namespace {
 
-// Hands the rows on in batches, tallying on the way the outcomes of the rules
-// run beside, if any. The end of the scan carries its own summaries: its last
-// batch may still wait for its turn (RowBatches) when the end arrives, so the
-// list's counts can be short at that moment.
+// Hands the list's part of each row on in batches (Coalescer), tallying on
+// the way the outcomes of other rules run beside, if any. The end of the
+// scan carries its own summaries: its last batch may still wait for its turn
+// when the end arrives, so the list's counts can be short at that moment.
 class BatchingSink : public ScanSink {
 public:
-    BatchingSink(const BackgroundTask::Post& post, RowBatches::Deliver deliver) : m_batches(post, std::move(deliver)) {}
+    using Deliver = Coalescer<std::vector<ListedRow>>::Deliver;
+
+    BatchingSink(const BackgroundTask::Post& post, Deliver deliver, bool tallyAgainst)
+        : m_batches(post, std::move(deliver), RowBatches::DeliveryInterval), m_tallyAgainst(tallyAgainst)
+    {
+    }
 
     void Row(std::size_t, const ScanRow& row) override
     {
-        if (row.against)
+        if (m_tallyAgainst && row.against)
             m_against.Add(AgainstRow(row));
-        m_batches.Add(row);
+        const ListedRow listed = ListedRowOf(row);
+        m_batches.Add([&listed](std::vector<ListedRow>& rows) { rows.push_back(listed); });
     }
 
     void Flush() { m_batches.Flush(); }
@@ -27,7 +34,8 @@ public:
     ScanSummary AgainstSummary() const { return m_against.Summary(); }
 
 private:
-    RowBatches m_batches;
+    Coalescer<std::vector<ListedRow>> m_batches;
+    bool m_tallyAgainst;
     ScanTally m_against;
 };
 
@@ -43,19 +51,22 @@ void RecordingScan::Start(std::vector<FrameSource> sources, const ColourRules& r
 {
     m_done = 0;
     const std::size_t total = sources.size();
-    auto deliver = [this, total](std::vector<ScanRow> rows) {
+    auto deliver = [this, total](std::vector<ListedRow> rows) {
         m_done += rows.size();
         Q_EMIT RowsScanned(rows, m_done, total);
     };
     ScanOptions options;
     options.rules = rules;
     options.against = std::move(against);
-    m_task.Start([this, sources = std::move(sources), options = std::move(options), deliver = std::move(deliver)](
-                     std::stop_token stop, const BackgroundTask::Post& post) {
-        BatchingSink sink(post, deliver);
+    // The same rules beside give the same outcomes: their summary is the
+    // rules' own, and nothing is tallied twice.
+    const bool tallyAgainst = options.against && options.against != options.rules;
+    m_task.Start([this, sources = std::move(sources), options = std::move(options), deliver = std::move(deliver),
+                  tallyAgainst](std::stop_token stop, const BackgroundTask::Post& post) {
+        BatchingSink sink(post, deliver, tallyAgainst);
         const ScanSummary summary = ScanFrames(sources, options, sink, stop);
         sink.Flush();
-        const ScanSummary beside = options.against ? sink.AgainstSummary() : summary;
+        const ScanSummary beside = tallyAgainst ? sink.AgainstSummary() : summary;
         if (!stop.stop_requested())
             post([this, summary, beside] { Q_EMIT Finished(summary, beside); });
     });

@@ -8,11 +8,12 @@
 #include <QString>
 
 #include "BackgroundTask.h"
+#include "ListedRow.h"
 #include "ScanFrames.h"
 
 // Scans the frames of a recording in the background with the rules being
 // edited and, when asked, other rules beside them, reading each frame once.
-// Rows arrive on the window's thread in batches, in frame order, at most one
+// Rows arrive as the list keeps them (ListedRow) on the window's thread in batches, in frame order, at most one
 // batch waiting in the event queue at a time and a few a second, so a fast
 // scan cannot flood the window; a new Start drops everything of the previous scan.
 class RecordingScan : public QObject {
@@ -28,7 +29,7 @@ public:
 
 Q_SIGNALS:
     // `done` rows of `total` have arrived so far, `rows` the newest of them.
-    void RowsScanned(const std::vector<ScanRow>& rows, std::size_t done, std::size_t total);
+    void RowsScanned(const std::vector<ListedRow>& rows, std::size_t done, std::size_t total);
     // The whole recording is scanned: what the rules came to, and what the
     // rules `against` came to (without them, the rules' summary again).
     void Finished(const ScanSummary& rules, const ScanSummary& against);

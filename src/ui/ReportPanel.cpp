@@ -12,6 +12,10 @@
 
 namespace {
 
+// Where the report went, a line the column wide (a long path wraps); its
+// bar takes room only while the report is written.
+constexpr int ReportStatusLines = 1;
+
 // The rows the report has scanned, as its progress.
 class RowProgress : public ScanSink {
 public:
@@ -45,7 +49,8 @@ ReportPanel::ReportPanel(SubjectNow subject, QWidget* parent) : QWidget(parent),
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_run = new JobRunner(layout, tr("Save report…"), tr("Cancel report"),
-                            {"CommandSaveReport", "CommandCancelReport", "ProgressReport", "TextReport"});
+                            {"CommandSaveReport", "CommandCancelReport", "ProgressReport", "TextReport"},
+                          {ReportStatusLines, true});
     connect(m_run, &JobRunner::CommandClicked, this, &ReportPanel::CommandSaveReport_Click);
     connect(m_run, &JobRunner::CancelClicked, this, &ReportPanel::CommandCancelReport_Click);
     connect(m_run, &JobRunner::Failed, this, &ReportPanel::Task_Failed);

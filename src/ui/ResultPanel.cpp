@@ -18,6 +18,9 @@
 
 namespace {
 
+// A reason names counts and a formula: room for two lines each.
+constexpr int ReasonLines = 2;
+
 constexpr int CogFieldWidth = 48;
 
 enum CircleRow { RulesRow, DeviceRow, StoredRow };
@@ -92,16 +95,17 @@ QLayout* ResultPanel::CreateResultGrid()
     return grid;
 }
 
+// Each reason under its label, the column wide, wrapped whole: a reason
+// names counts and a formula and is often longer than a line.
 QLayout* ResultPanel::CreateReasons()
 {
-    auto* reasons = new QGridLayout;
-    reasons->addWidget(Named(new QLabel(tr("Why not found, these rules")), "LabelReason"), 0, 0);
-    reasons->addWidget(Named(new QLabel(tr("Why not found, device rules")), "LabelDeviceReason"), 1, 0);
-    m_textReason = Named(ReadOnlyField(), "TextReason");
-    m_textDeviceReason = Named(ReadOnlyField(), "TextDeviceReason");
-    reasons->addWidget(m_textReason, 0, 1);
-    reasons->addWidget(m_textDeviceReason, 1, 1);
-    reasons->setColumnStretch(1, 1);
+    auto* reasons = new QVBoxLayout;
+    m_textReason = Named(WrappedText(ReasonLines), "TextReason");
+    m_textDeviceReason = Named(WrappedText(ReasonLines), "TextDeviceReason");
+    reasons->addWidget(Named(new QLabel(tr("Why not found, these rules")), "LabelReason"));
+    reasons->addWidget(m_textReason);
+    reasons->addWidget(Named(new QLabel(tr("Why not found, device rules")), "LabelDeviceReason"));
+    reasons->addWidget(m_textDeviceReason);
     return reasons;
 }
 

@@ -6,6 +6,7 @@
 #include "CogResult.h"
 
 class FrameShown;
+class QLabel;
 class QLineEdit;
 class QtPictureSurface;
 class RulesEditing;
@@ -42,6 +43,6 @@ private:
     QtPictureSurface* m_pictureSumY = nullptr;
     // Rows: these rules, the device rules, the stored circle; columns: X, Y, R.
     QLineEdit* m_circleFields[3][3] = {};
-    QLineEdit* m_textReason = nullptr;
-    QLineEdit* m_textDeviceReason = nullptr;
+    QLabel* m_textReason = nullptr;
+    QLabel* m_textDeviceReason = nullptr;
 };

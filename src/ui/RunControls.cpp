@@ -1,7 +1,7 @@
 #include "RunControls.h"
 
 #include <QBoxLayout>
-#include <QLineEdit>
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -9,8 +9,8 @@
 
 #include "TuningControls.h"
 
-RunControls::RunControls(QBoxLayout* layout, const QString& command, const QString& cancel, Names names)
-    : QObject(layout)
+RunControls::RunControls(QBoxLayout* layout, const QString& command, const QString& cancel, Names names, Room room)
+    : QObject(layout), m_barWhileRunning(room.barWhileRunning)
 {
     auto* run = new QHBoxLayout;
     m_command = Named(new QPushButton(command), names.command);
@@ -20,8 +20,12 @@ RunControls::RunControls(QBoxLayout* layout, const QString& command, const QStri
     run->addWidget(m_cancel);
     layout->addLayout(run);
     m_progress = Named(new QProgressBar, names.progress);
+    QSizePolicy keepsPlace = m_progress->sizePolicy();
+    keepsPlace.setRetainSizeWhenHidden(!room.barWhileRunning);
+    m_progress->setSizePolicy(keepsPlace);
+    m_progress->hide();
     layout->addWidget(m_progress);
-    m_status = Named(ReadOnlyField(), names.status);
+    m_status = Named(WrappedText(room.statusLines), names.status);
     layout->addWidget(m_status);
     connect(m_command, &QPushButton::clicked, this, &RunControls::CommandClicked);
     connect(m_cancel, &QPushButton::clicked, this, &RunControls::CancelClicked);
@@ -33,6 +37,7 @@ void RunControls::Start(const QString& status, std::size_t total)
     m_command->setEnabled(false);
     m_cancel->setEnabled(true);
     ShowProgress(0, total);
+    m_progress->show();
     m_status->setText(status);
 }
 
@@ -52,5 +57,6 @@ void RunControls::End(const QString& status, bool completed)
     if (m_commandHadFocus || cancelHadFocus)
         m_command->setFocus();
     m_progress->setValue(completed ? m_progress->maximum() : 0);
+    m_progress->setVisible(!m_barWhileRunning);
     m_status->setText(status);
 }

@@ -6,13 +6,14 @@
 #include <QString>
 
 class QBoxLayout;
-class QLineEdit;
+class QLabel;
 class QProgressBar;
 class QPushButton;
 
 // The controls of a panel's background command, laid out in the panel: its
 // button and a Cancel, a progress bar below, and a line that says how the
-// last run went. While a run goes, the button is disabled and Cancel enabled.
+// last run went, wrapped whole. While a run goes, the button is disabled and
+// Cancel enabled. The bar shows once a run starts.
 class RunControls : public QObject {
     Q_OBJECT
 
@@ -25,8 +26,17 @@ public:
         const char* status;
     };
 
+    // The room the controls take in the panel.
+    struct Room {
+        int statusLines = 1;  // kept for the status even while shorter
+        // The bar shows only while a run goes, and takes no room between
+        // runs; else its place is kept from the start, so that nothing
+        // beside or below moves when it shows.
+        bool barWhileRunning = false;
+    };
+
     // Adds the controls to `layout`, whose widget becomes their parent.
-    RunControls(QBoxLayout* layout, const QString& command, const QString& cancel, Names names);
+    RunControls(QBoxLayout* layout, const QString& command, const QString& cancel, Names names, Room room);
 
     // A run of `total` steps starts (1 when not known yet): `status` shown, the bar empty.
     void Start(const QString& status, std::size_t total = 1);
@@ -42,6 +52,7 @@ private:
     QPushButton* m_command = nullptr;
     QPushButton* m_cancel = nullptr;
     QProgressBar* m_progress = nullptr;
-    QLineEdit* m_status = nullptr;
+    QLabel* m_status = nullptr;
     bool m_commandHadFocus = false;  // when the run started
+    bool m_barWhileRunning = false;
 };

@@ -1,5 +1,6 @@
 #include "TuningControls.h"
 
+#include <QLabel>
 #include <QLineEdit>
 
 QLineEdit* ReadOnlyField()
@@ -12,4 +13,17 @@ QLineEdit* ReadOnlyField()
             field->setCursorPosition(0);
     });
     return field;
+}
+
+QLabel* WrappedText(int lines)
+{
+    auto* text = new QLabel;
+    text->setMinimumHeight(lines * text->fontMetrics().lineSpacing());
+    text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    text->setWordWrap(true);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    text->setSizePolicy(policy);
+    return text;
 }

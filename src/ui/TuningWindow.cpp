@@ -20,6 +20,7 @@
 #include "ResultPanel.h"
 #include "RulesEditing.h"
 #include "RulesEditorPanel.h"
+#include "WindowPlace.h"
 
 namespace {
 
@@ -146,6 +147,8 @@ void TuningWindow::RestoreSettings()
     settings.beginGroup(QStringLiteral("TuningWindow"));
     if (!restoreGeometry(settings.value(QStringLiteral("geometry")).toByteArray()))
         resize(screen()->availableGeometry().size().boundedTo(LargestFirstSize));
+    // Whatever screen the place was saved on, all of the window shows on this one.
+    setGeometry(PlaceOnScreen(geometry(), screen()->availableGeometry()));
     m_columnsRestored = m_splitterColumns->restoreState(settings.value(QStringLiteral("columns")).toByteArray());
     m_inspector->RestoreState(settings.value(QStringLiteral("view")).toByteArray());
     m_splitterPlot->restoreState(settings.value(QStringLiteral("plot")).toByteArray());

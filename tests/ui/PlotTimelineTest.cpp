@@ -48,12 +48,15 @@ TEST_F(PlotTimelineTest, ColumnShowsTheMostSeriousVerdictOfItsFrames)
     rows[104].error = "unreadable";
     rows[537] = RowOf(Verdict::Differ);
     rows[538] = RowOf(Verdict::Missed);
-    const auto half = rows.begin() + FrameCount / 2;
-    m_recording.SetRows(0, std::vector<ScanRow>(rows.begin(), half));
+    std::vector<ListedRow> listed;
+    for (const ScanRow& row : rows)
+        listed.push_back(ListedRowOf(row));
+    const auto half = listed.begin() + FrameCount / 2;
+    m_recording.SetRows(0, std::vector<ListedRow>(listed.begin(), half));
     EXPECT_EQ(Column(10), RowMarkColour(RowMark::Unreadable));
     EXPECT_EQ(Column(53), RowMarkColour(RowMark::Pending));
 
-    m_recording.SetRows(FrameCount / 2, std::vector<ScanRow>(half, rows.end()));
+    m_recording.SetRows(FrameCount / 2, std::vector<ListedRow>(half, listed.end()));
     EXPECT_EQ(Column(0), RowMarkColour(RowMark::Agree));
     EXPECT_EQ(Column(53), RowMarkColour(RowMark::Missed));
     EXPECT_EQ(Column(54), RowMarkColour(RowMark::Agree));

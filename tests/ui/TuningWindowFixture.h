@@ -6,11 +6,13 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QTableView>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -174,7 +176,13 @@ protected:
     }
 
     QLineEdit* MainText(const char* name) { return m_form.findChild<QLineEdit*>(QString::fromLatin1(name)); }
-    QString Text(const char* name) { return Find<QLineEdit>(name)->text(); }
+    // A field's text, or a wrapped line's.
+    QString Text(const char* name)
+    {
+        if (auto* line = m_tuning->findChild<QLabel*>(QString::fromLatin1(name)))
+            return line->text();
+        return Find<QLineEdit>(name)->text();
+    }
     QString Inspector() { return Find<QPlainTextEdit>("TextInspector")->toPlainText(); }
     void Click(const char* name) { QTest::mouseClick(Find<QPushButton>(name), Qt::LeftButton); }
 

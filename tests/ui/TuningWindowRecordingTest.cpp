@@ -288,7 +288,7 @@ TEST_F(TuningWindowFitTest, FitHoldsForTheLightRangeWhenChecked)
         EXPECT_TRUE(light.contains(QRegularExpression(QStringLiteral("^\\d+\\.\\d% expected, worst \\d+\\.\\d%"))))
             << light.toStdString();
         EXPECT_TRUE(light.endsWith(QLatin1String(fit.light))) << light.toStdString();
-        const QString note = Find<QLineEdit>("TextProposalLight")->toolTip();
+        const QString note = Find<QLabel>("TextProposalLight")->toolTip();
         const QString oneRecording = QStringLiteral("Every frame from one recording: the figures hold for its light only.");
         EXPECT_TRUE(note.endsWith(oneRecording)) << note.toStdString();
         Click("CommandDiscardFit");

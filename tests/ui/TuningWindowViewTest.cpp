@@ -184,4 +184,16 @@ TEST_F(TuningWindowTest, WithNoFrameLoadedNothingIsShownAndOneLineSaysSo)
     EXPECT_FALSE(Text("TextReason").startsWith(QStringLiteral("No frame loaded")));
 }
 
+// An empty folder lists nothing and says so; no frame, no bar.
+TEST_F(TuningWindowTest, AnEmptyFolderShowsNothingButWhyNot)
+{
+    ASSERT_TRUE(OpenTuning());
+    ASSERT_TRUE(WaitForText("TextListing"));
+    const QString listing = Text("TextListing");
+    EXPECT_TRUE(listing.contains(QStringLiteral("no kalun<N>.bin frames"))) << listing.toStdString();
+    EXPECT_EQ(Find<QTableView>("ListRecording")->model()->rowCount(), 0);
+    EXPECT_FALSE(Find<QProgressBar>("ProgressRecording")->isVisible());
+    EXPECT_TRUE(Text("TextReason").startsWith(QStringLiteral("No frame loaded")));
+}
+
 }  // namespace
