@@ -23,7 +23,7 @@ struct FollowOptions {
 // One frame's row as the follower hands it on.
 struct FollowedRow {
     const ScanRow& row;
-    const ScanSummary& soFar;  // every frame so far, this row's verdict counted in place of any earlier one
+    const ScanSummary& soFar;   // every frame so far, this row's verdict counted in place of any earlier one
     bool alreadyThere = false;  // the first row of a frame that was there when following started
     bool replaces = false;      // the frame was judged before: this row takes the place of its earlier one
 };
