@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -198,20 +199,30 @@ TEST(ScanFollow, AnInterruptedScanLeavesNoTemporaryFile)
         EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
 }
 
-// Ctrl+C ends a live camera after the frame it is writing: every frame left
-// is whole.
-TEST(ScanFollow, InterruptedCameraLeavesOnlyWholeFrames)
+// Every stopping signal ends a live camera after the frame it is writing:
+// every frame left is whole. A camera started again in the same folder goes
+// on after the highest frame number there, and says so.
+TEST(ScanFollow, InterruptedCameraLeavesOnlyWholeFramesAndGoesOnAfterThem)
 {
     const TempDir dir;
-    const ToolRun run = RunAndSignal("INT", "1.5", {"synth", "cam", "--live", "100"}, dir.Path());
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    int frames = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.Path() / "cam")) {
-        EXPECT_EQ(entry.file_size(), FrameBytes) << entry.path();
-        ++frames;
+    int total = 0;
+    for (const std::string signal : {"INT", "TERM", "HUP"}) {
+        const ToolRun run = RunAndSignal(signal, "1", {"synth", "cam", "--live", "100"}, dir.Path());
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        int frames = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path() / "cam")) {
+            EXPECT_EQ(entry.file_size(), FrameBytes) << entry.path();
+            ++frames;
+        }
+        EXPECT_GT(frames, total);
+        EXPECT_EQ(run.out, "wrote " + std::to_string(frames - total) + " frames to cam (seed 1)\n");
+        char next[16];
+        std::snprintf(next, sizeof next, "kalun%03d.bin", total + 1);
+        EXPECT_EQ(run.err, total == 0 ? ""
+                                      : "cam already holds frames up to number " + std::to_string(total) +
+                                            ": continuing with " + next + "\n");
+        total = frames;
     }
-    EXPECT_GT(frames, 0);
-    EXPECT_EQ(run.out, "wrote " + std::to_string(frames) + " frames to cam (seed 1)\n");
 }
 
 // On a terminal the summary so far is the last line, redrawn in place after
