@@ -1,13 +1,36 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <stop_token>
 #include <string>
 
+#include "ColourRules.h"
 #include "FrameArrivals.h"
 #include "ScanFrames.h"
 #include "ScanSummary.h"
+
+// Rules handed to a running follower, from any thread: the frames judged
+// after a change are judged with the new rules, and every frame judged before
+// is judged again with them in the follower's own time, its row replacing
+// the earlier one, without following anew.
+class FollowRulesChange {
+public:
+    // `rules` must be valid (RulesProblem gives "").
+    void Change(const ColourRules& rules);
+    // The follower's side: the rules given since the last Take, if any.
+    std::optional<ColourRules> Take();
+    // The follower's side: how to wake it for a change; empty once it ended.
+    void SetWake(std::function<void()> wake);
+
+private:
+    std::mutex m_mutex;
+    std::optional<ColourRules> m_rules;
+    std::function<void()> m_wake;
+};
 
 struct FollowOptions {
     ScanOptions scan;  // rules, tolerance, against, threads for the frames already there
@@ -18,6 +41,8 @@ struct FollowOptions {
     // List the folder at this interval rather than ask the system of its
     // writes; the settle time at full length is then one interval.
     std::optional<std::chrono::milliseconds> poll;
+    // Where new rules come from while following, if they may change.
+    std::shared_ptr<FollowRulesChange> rulesChange;
 };
 
 // One frame's row as the follower hands it on.

@@ -92,8 +92,8 @@ TEST(ScanFollow, FollowingALiveCameraGivesTheRowsOfAScanOfItsFrames)
     std::thread writer([&] {
         camera = RunKalunFrame({"synth", "cam", "--live", "40", "--count", "24", "--seed", "3"}, dir.Path());
     });
-    const ToolRun followed =
-        RunKalunFrame({"scan", "cam", "--follow", "--count", "24", "--csv", "followed.csv"}, dir.Path());
+    const ToolRun followed = RunKalunFrame(
+        {"scan", "cam", "--follow", "--count", "24", "--from-start", "--csv", "followed.csv"}, dir.Path());
     writer.join();
     ASSERT_EQ(camera.exitCode, 0) << camera.err;
     EXPECT_EQ(camera.out, "wrote 24 frames to cam (seed 3)\n");
