@@ -83,7 +83,7 @@ struct FollowEnd {
 // ScanFrames does, until `stop` is requested; blocks the calling thread the
 // whole time, asleep while nothing is written. The frames already there come
 // first, by frame number, once whole, judged on `options.scan.threads` as a
-// scan is; then each new version of a frame once it is whole (FrameArrivals
+// scan is (a new frame waits for them); then each new version of a frame once it is whole (FrameArrivals
 // says when): closed by its writer, renamed into place, or unchanged over the
 // settle time. Each version is judged once, never half-written; a frame
 // replaced or rewritten is judged again and its row replaces the earlier
