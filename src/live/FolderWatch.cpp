@@ -88,8 +88,7 @@ std::string UnwatchableFileSystem(const std::string& folder)
     return kind == std::end(UnwatchableKinds) ? "" : kind->name;
 }
 
-FolderWatch::FolderWatch(const std::string& folder, std::optional<std::chrono::milliseconds> poll)
-    : m_folder(folder)
+FolderWatch::FolderWatch(const std::string& folder, std::optional<std::chrono::milliseconds> poll) : m_folder(folder)
 {
     m_wake = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (folder.find('\0') != std::string::npos) {

@@ -15,9 +15,50 @@
 #include "FrameName.h"
 #include "FrameTally.h"
 
+void FollowRulesChange::Change(const ColourRules& rules)
+{
+    const std::lock_guard lock(m_mutex);
+    m_rules = rules;
+    if (m_wake)
+        m_wake();
+}
+
+std::optional<ColourRules> FollowRulesChange::Take()
+{
+    const std::lock_guard lock(m_mutex);
+    return std::exchange(m_rules, std::nullopt);
+}
+
+void FollowRulesChange::SetWake(std::function<void()> wake)
+{
+    const std::lock_guard lock(m_mutex);
+    m_wake = std::move(wake);
+}
+
 namespace {
 
 using Clock = FrameArrivals::Clock;
+
+// A change of rules wakes the follower while it follows, and no change
+// wakes it once it is gone, however following ends.
+class RulesChangeWakes {
+public:
+    RulesChangeWakes(FollowRulesChange* change, FolderWatch& watch) : m_change(change)
+    {
+        if (m_change)
+            m_change->SetWake([&watch] { watch.Wake(); });
+    }
+    ~RulesChangeWakes()
+    {
+        if (m_change)
+            m_change->SetWake({});
+    }
+    RulesChangeWakes(const RulesChangeWakes&) = delete;
+    RulesChangeWakes& operator=(const RulesChangeWakes&) = delete;
+
+private:
+    FollowRulesChange* m_change;
+};
 
 class Follower : private ScanSink {
 public:
@@ -26,6 +67,7 @@ public:
           m_scan(options.scan),
           m_sink(sink),
           m_stop(std::move(stop)),
+          m_rulesChange(options.rulesChange),
           m_watch(folder, options.poll),
           m_arrivals(m_watch.PollInterval().value_or(options.settle), options.shortSettle)
     {
@@ -41,6 +83,7 @@ private:
     void LookAt(const std::map<std::string, NameEvents>& names);
     void LookAtDue();
     void JudgeWhole();
+    void TakeNewRules();
     void Row(std::size_t index, const ScanRow& row) override;
     std::optional<std::chrono::milliseconds> TimeToNextLook() const;
 
@@ -48,6 +91,7 @@ private:
     ScanOptions m_scan;
     FollowSink& m_sink;
     std::stop_token m_stop;
+    std::shared_ptr<FollowRulesChange> m_rulesChange;
     FolderWatch m_watch;
     FrameArrivals m_arrivals;
     FrameTally m_tally;
@@ -61,12 +105,14 @@ FollowEnd Follower::Run()
     if (!m_watch.Error().empty())
         return {m_tally.Summary(), m_watch.Error(), false};
     const std::stop_callback wake(m_stop, [this] { m_watch.Wake(); });
+    const RulesChangeWakes wakeForRules(m_rulesChange.get(), m_watch);
     m_sink.Started(m_watch.How());
     // Listed after the watch is set, so no frame written meanwhile is missed.
     LookAgainAtAll();
     for (const std::string& name : m_arrivals.Names())
         m_thereAtStart.insert(name);
     while (m_error.empty() && !m_stop.stop_requested()) {
+        TakeNewRules();
         JudgeWhole();
         FolderEvents events;
         m_watch.Wait(TimeToNextLook(), events);
@@ -123,6 +169,17 @@ void Follower::LookAtDue()
     const Clock::time_point now = Clock::now();
     for (const std::string& name : m_arrivals.DueBy(now))
         Look(name, StampOf(PathOf(name)), now);
+}
+
+// New rules judge every frame judged so far again, as whole as it was.
+void Follower::TakeNewRules()
+{
+    if (!m_rulesChange)
+        return;
+    if (std::optional<ColourRules> rules = m_rulesChange->Take()) {
+        m_scan.rules = std::move(*rules);
+        m_arrivals.JudgeAllAgain();
+    }
 }
 
 // The whole versions are judged together, as a scan judges a folder: the

@@ -1,13 +1,36 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <stop_token>
 #include <string>
 
+#include "ColourRules.h"
 #include "FrameArrivals.h"
 #include "ScanFrames.h"
 #include "ScanSummary.h"
+
+// Rules handed to a running follower, from any thread: the frames judged
+// after a change are judged with the new rules, and every frame judged before
+// is judged again with them in the follower's own time, its row replacing
+// the earlier one, without following anew.
+class FollowRulesChange {
+public:
+    // `rules` must be valid (RulesProblem gives "").
+    void Change(const ColourRules& rules);
+    // The follower's side: the rules given since the last Take, if any.
+    std::optional<ColourRules> Take();
+    // The follower's side: how to wake it for a change; empty once it ended.
+    void SetWake(std::function<void()> wake);
+
+private:
+    std::mutex m_mutex;
+    std::optional<ColourRules> m_rules;
+    std::function<void()> m_wake;
+};
 
 struct FollowOptions {
     ScanOptions scan;  // rules, tolerance, against, threads for the frames already there
@@ -18,12 +41,14 @@ struct FollowOptions {
     // List the folder at this interval rather than ask the system of its
     // writes; the settle time at full length is then one interval.
     std::optional<std::chrono::milliseconds> poll;
+    // Where new rules come from while following, if they may change.
+    std::shared_ptr<FollowRulesChange> rulesChange;
 };
 
 // One frame's row as the follower hands it on.
 struct FollowedRow {
     const ScanRow& row;
-    const ScanSummary& soFar;  // every frame so far, this row's verdict counted in place of any earlier one
+    const ScanSummary& soFar;   // every frame so far, this row's verdict counted in place of any earlier one
     bool alreadyThere = false;  // the first row of a frame that was there when following started
     bool replaces = false;      // the frame was judged before: this row takes the place of its earlier one
 };
@@ -58,7 +83,7 @@ struct FollowEnd {
 // ScanFrames does, until `stop` is requested; blocks the calling thread the
 // whole time, asleep while nothing is written. The frames already there come
 // first, by frame number, once whole, judged on `options.scan.threads` as a
-// scan is; then each new version of a frame once it is whole (FrameArrivals
+// scan is (a new frame waits for them); then each new version of a frame once it is whole (FrameArrivals
 // says when): closed by its writer, renamed into place, or unchanged over the
 // settle time. Each version is judged once, never half-written; a frame
 // replaced or rewritten is judged again and its row replaces the earlier

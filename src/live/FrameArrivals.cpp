@@ -76,6 +76,18 @@ void FrameArrivals::Judged(const std::string& name)
         ForgetJudged(m_judgedOrder.begin()->second);
 }
 
+void FrameArrivals::JudgeAllAgain()
+{
+    for (const auto& [name, judgement] : m_judged) {
+        // A version being written there now is judged once whole, as before.
+        const auto [found, first] = m_writing.try_emplace(name);
+        if (first)
+            found->second = Arrival{judgement.stamp, {}, {}, true};
+    }
+    m_judged.clear();
+    m_judgedOrder.clear();
+}
+
 void FrameArrivals::ForgetJudged(const std::string& name)
 {
     const auto found = m_judged.find(name);

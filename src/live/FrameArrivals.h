@@ -66,6 +66,8 @@ public:
     std::vector<Whole> WholeVersions() const;
     // `name` was judged, in the version WholeVersions gave.
     void Judged(const std::string& name);
+    // Every judged version is whole again, to be judged anew (other rules).
+    void JudgeAllAgain();
 
     // When the next frame being written is due a second look, if any is.
     std::optional<Clock::time_point> NextLook() const;

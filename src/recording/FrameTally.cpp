@@ -28,22 +28,8 @@ bool FrameTally::Add(const ScanRow& row)
     if (!first)
         m_worst.reset();
     else if (m_worst && counted.centreDistance >= 0)
-        AddToWorst(row.file, counted.centreDistance);
+        AddToWorstFrames(*m_worst, row.file, counted.centreDistance);
     return !first;
-}
-
-// A frame counted for the first time comes after every frame counted before
-// it, so among equal errors it goes last.
-void FrameTally::AddToWorst(const std::string& file, double distance)
-{
-    auto& worst = *m_worst;
-    if (worst.size() == WorstFrameCount && distance <= worst.back().centreDistance)
-        return;
-    const auto at = std::find_if(worst.begin(), worst.end(),
-                                 [distance](const WorstFrame& frame) { return frame.centreDistance < distance; });
-    worst.insert(at, WorstFrame{file, distance});
-    if (worst.size() > WorstFrameCount)
-        worst.pop_back();
 }
 
 void FrameTally::Count(const Counted& counted, int sign)

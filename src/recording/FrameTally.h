@@ -38,7 +38,6 @@ private:
     };
 
     void Count(const Counted& counted, int sign);
-    void AddToWorst(const std::string& file, double distance);
     void FindWorst() const;
 
     std::unordered_map<std::string, Counted> m_frames;

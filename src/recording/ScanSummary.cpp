@@ -51,12 +51,16 @@ void ScanTally::AddDistance(const ScanRow& row, double distance)
     const int dy = row.cog.Y - row.stored.Y;
     ++m_squaredDistances[dx * dx + dy * dy];
     ++m_measured;
-    auto& worst = m_summary.worstFrames;
+    AddToWorstFrames(m_summary.worstFrames, row.file, distance);
+}
+
+void AddToWorstFrames(std::vector<WorstFrame>& worst, const std::string& file, double distance)
+{
     if (worst.size() == WorstFrameCount && distance <= worst.back().centreDistance)
         return;
     const auto at = std::find_if(worst.begin(), worst.end(),
                                  [distance](const WorstFrame& frame) { return frame.centreDistance < distance; });
-    worst.insert(at, WorstFrame{row.file, distance});
+    worst.insert(at, WorstFrame{file, distance});
     if (worst.size() > WorstFrameCount)
         worst.pop_back();
 }

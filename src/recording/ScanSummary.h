@@ -40,6 +40,10 @@ struct ScanSummary {
     std::optional<double> AgreementRate() const;
 };
 
+// Puts a frame that comes after those in `worst` (worst first, at most
+// WorstFrameCount) in its place there, if it is among the worst.
+void AddToWorstFrames(std::vector<WorstFrame>& worst, const std::string& file, double distance);
+
 // Sets the median and worst centre errors of `summary` from the counts of
 // the squared centre distances of its `measured` frames.
 void SetCentreErrors(const std::map<int, std::int64_t>& squaredCounts, std::int64_t measured, ScanSummary& summary);

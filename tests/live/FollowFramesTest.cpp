@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "Circle.h"
+#include "ColourRules.h"
 #include "TestFrames.h"
 
 namespace {
@@ -75,12 +77,14 @@ void WriteInPieces(const std::filesystem::path& path, const FrameData& frame, in
 class FollowedFolder {
 public:
     explicit FollowedFolder(const std::function<void(const std::filesystem::path&)>& before = {},
-                            std::optional<std::chrono::milliseconds> poll = std::nullopt)
+                            std::optional<std::chrono::milliseconds> poll = std::nullopt,
+                            std::shared_ptr<FollowRulesChange> rulesChange = nullptr)
     {
         if (before)
             before(m_dir.Path());
         FollowOptions options;
         options.poll = poll;
+        options.rulesChange = std::move(rulesChange);
         options.settle = TestSettle;
         options.shortSettle = TestShortSettle;
         m_thread = std::jthread([this, options](std::stop_token stop) {
@@ -386,6 +390,28 @@ TEST(FollowFrames, FollowingByListingJudgesEachWholeFrameOnce)
     EXPECT_TRUE(folder.WaitForRows(3));
     EXPECT_EQ(folder.Stop(), (std::vector<std::string>{"kalun1.bin X1 whole", "kalun2.bin X0 short file (5000 bytes)",
                                                        "kalun1.bin X3 whole"}));
+}
+
+// New rules reach a running follower: the frames judged so far are judged
+// again with them, each row replacing its earlier one, and new frames are
+// judged with them; following goes on all the while.
+TEST(FollowFrames, NewRulesJudgeTheFramesAgainWithoutFollowingAnew)
+{
+    const auto rulesChange = std::make_shared<FollowRulesChange>();
+    FollowedFolder folder({}, std::nullopt, rulesChange);
+    const FrameData ball = testframes::BallWithStoredCircle(Circle{40, 34, 5});
+    WriteInPieces(folder.Path("kalun1.bin"), ball, 2, 2ms);
+    ASSERT_TRUE(folder.WaitForRows(1));
+    ColourRules busyNever = DeviceColourRules();
+    busyNever.BusyAbove = MaxBusyAbove;  // no column or row is ever busy: 0, 0, 0
+    rulesChange->Change(busyNever);
+    ASSERT_TRUE(folder.WaitForRows(2));
+    WriteInPieces(folder.Path("kalun2.bin"), ball, 2, 2ms);
+    ASSERT_TRUE(folder.WaitForRows(3));
+    EXPECT_EQ(folder.Stop(),
+              (std::vector<std::string>{"kalun1.bin X40 whole", "kalun1.bin X40 whole", "kalun2.bin X40 whole"}));
+    EXPECT_EQ(folder.End().summary.frames, 2);
+    EXPECT_EQ(folder.End().summary.Count(Verdict::Missed), 2);
 }
 
 // The sink's exception ends following and reaches the caller.

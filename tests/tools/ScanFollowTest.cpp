@@ -8,7 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -90,8 +92,8 @@ TEST(ScanFollow, FollowingALiveCameraGivesTheRowsOfAScanOfItsFrames)
     std::thread writer([&] {
         camera = RunKalunFrame({"synth", "cam", "--live", "40", "--count", "24", "--seed", "3"}, dir.Path());
     });
-    const ToolRun followed =
-        RunKalunFrame({"scan", "cam", "--follow", "--count", "24", "--csv", "followed.csv"}, dir.Path());
+    const ToolRun followed = RunKalunFrame(
+        {"scan", "cam", "--follow", "--count", "24", "--from-start", "--csv", "followed.csv"}, dir.Path());
     writer.join();
     ASSERT_EQ(camera.exitCode, 0) << camera.err;
     EXPECT_EQ(camera.out, "wrote 24 frames to cam (seed 3)\n");
@@ -122,7 +124,8 @@ TEST_P(ScanFollowEnding, LeavesTheSummaryAndCompleteReportFiles)
     const EndingCase& ending = GetParam();
     const TempDir dir;
     ASSERT_EQ(RunKalunFrame({"synth", "cam", "--count", "5"}, dir.Path()).exitCode, 0);
-    std::vector<std::string> arguments{"scan", "cam", "--follow", "--json", "--csv", "rows.csv", "--junit", "rows.xml"};
+    std::vector<std::string> arguments{"scan",     "cam",     "--follow", "--json",      "--csv",
+                                       "rows.csv", "--junit", "rows.xml", "--from-start"};
     arguments.insert(arguments.end(), ending.limit.begin(), ending.limit.end());
     const ToolRun run = *ending.signal != '\0' ? RunAndSignal(ending.signal, "2", arguments, dir.Path())
                                                : RunKalunFrame(arguments, dir.Path());
@@ -140,24 +143,86 @@ TEST_P(ScanFollowEnding, LeavesTheSummaryAndCompleteReportFiles)
 
 INSTANTIATE_TEST_SUITE_P(Endings, ScanFollowEnding,
                          testing::Values(EndingCase{"CtrlC", "INT", {}}, EndingCase{"Sigterm", "TERM", {}},
-                                         EndingCase{"TimeLimit", "", {"--for", "0.5"}},
+                                         EndingCase{"ClosedTerminal", "HUP", {}},
+                                         EndingCase{"TimeLimit", "", {"--for", "3"}},
                                          EndingCase{"CountReached", "", {"--count", "5"}}),
                          [](const testing::TestParamInfo<EndingCase>& ending) { return ending.param.name; });
 
-// Ctrl+C ends a live camera after the frame it is writing: every frame left
-// is whole.
-TEST(ScanFollow, InterruptedCameraLeavesOnlyWholeFrames)
+// Runs `script` with sh in `workDir`, KALUN_FRAME standing for the tool.
+ToolRun RunShell(const std::string& script, const std::filesystem::path& workDir)
+{
+    return RunProgram({FindProgram("sh"), "-c", script}, workDir, {.environment = {"KALUN_FRAME=" KALUN_FRAME_EXE}});
+}
+
+// A reader of standard output that goes away (| head), or stalls while a
+// stop comes, ends following as Ctrl+C does: the report files complete,
+// no temporary file left, exit status 0.
+TEST(ScanFollow, AReaderGoneOrStalledEndsFollowingWithCompleteFiles)
 {
     const TempDir dir;
-    const ToolRun run = RunAndSignal("INT", "1.5", {"synth", "cam", "--live", "100"}, dir.Path());
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    int frames = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.Path() / "cam")) {
-        EXPECT_EQ(entry.file_size(), FrameBytes) << entry.path();
-        ++frames;
+    ASSERT_EQ(RunKalunFrame({"synth", "cam", "--count", "600"}, dir.Path()).exitCode, 0);
+    const ToolRun gone = RunShell(
+        "{ \"$KALUN_FRAME\" scan cam --follow --csv gone.csv; echo $? >gone.status; } | "
+        "head -n 2",
+        dir.Path());
+    EXPECT_EQ(Lines(gone.out).size(), 2U) << gone.out;
+    EXPECT_EQ(ReadText(dir.Path() / "gone.status"), "0\n") << gone.err;
+    const std::vector<std::string> goneRows = CsvRows(ReadText(dir.Path() / "gone.csv"));
+    EXPECT_GE(goneRows.size(), 1U);
+    EXPECT_TRUE(ReadText(dir.Path() / "gone.csv").ends_with("\n"));
+
+    // The pipe holds far fewer than 600 rows; its reader takes none until
+    // the tool has ended, and says whether it had.
+    const ToolRun stalled = RunShell(
+        "{ timeout --preserve-status -s INT 2 \"$KALUN_FRAME\" scan cam --follow --csv stalled.csv; "
+        "echo $? >stalled.status; } | { sleep 6; cat stalled.status; }",
+        dir.Path());
+    EXPECT_EQ(stalled.out, "0\n") << stalled.err;
+    const std::string csv = ReadText(dir.Path() / "stalled.csv");
+    EXPECT_GE(CsvRows(csv).size(), 1U);
+    EXPECT_TRUE(csv.ends_with("\n"));
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+}
+
+// A plain scan stopped by a signal, here with its standard output stalled
+// so that it is surely still at work, leaves no temporary file.
+TEST(ScanFollow, AnInterruptedScanLeavesNoTemporaryFile)
+{
+    const TempDir dir;
+    ASSERT_EQ(RunKalunFrame({"synth", "cam", "--count", "600"}, dir.Path()).exitCode, 0);
+    for (const std::string signal : {"INT", "TERM", "HUP"}) {
+        RunShell("timeout -s " + signal + " 1 \"$KALUN_FRAME\" scan cam --csv rows.csv | sleep 3", dir.Path());
+        RunShell("\"$KALUN_FRAME\" scan cam --csv rows.csv | head -n 1", dir.Path());
     }
-    EXPECT_GT(frames, 0);
-    EXPECT_EQ(run.out, "wrote " + std::to_string(frames) + " frames to cam (seed 1)\n");
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+}
+
+// Every stopping signal ends a live camera after the frame it is writing:
+// every frame left is whole. A camera started again in the same folder goes
+// on after the highest frame number there, and says so.
+TEST(ScanFollow, InterruptedCameraLeavesOnlyWholeFramesAndGoesOnAfterThem)
+{
+    const TempDir dir;
+    int total = 0;
+    for (const std::string signal : {"INT", "TERM", "HUP"}) {
+        const ToolRun run = RunAndSignal(signal, "1", {"synth", "cam", "--live", "100"}, dir.Path());
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        int frames = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path() / "cam")) {
+            EXPECT_EQ(entry.file_size(), FrameBytes) << entry.path();
+            ++frames;
+        }
+        EXPECT_GT(frames, total);
+        EXPECT_EQ(run.out, "wrote " + std::to_string(frames - total) + " frames to cam (seed 1)\n");
+        char next[16];
+        std::snprintf(next, sizeof next, "kalun%03d.bin", total + 1);
+        EXPECT_EQ(run.err, total == 0 ? ""
+                                      : "cam already holds frames up to number " + std::to_string(total) +
+                                            ": continuing with " + next + "\n");
+        total = frames;
+    }
 }
 
 // On a terminal the summary so far is the last line, redrawn in place after
@@ -166,7 +231,9 @@ TEST(ScanFollow, OnATerminalTheSummarySoFarIsRedrawnUnderTheRows)
 {
     const TempDir dir;
     ASSERT_EQ(RunKalunFrame({"synth", "cam", "--count", "3"}, dir.Path()).exitCode, 0);
-    const std::string screen = RunOnTerminal({"scan", "cam", "--follow", "--count", "3"}, dir.Path());
+    const std::string screen = RunOnTerminal({"scan", "cam", "--follow", "--count", "3", "--from-start"}, dir.Path());
+    EXPECT_TRUE(screen.starts_with("following cam as the system tells of each write (inotify); Ctrl+C ends\r\n"))
+        << screen;
     const std::string erase = "\r\x1b[K";
     EXPECT_NE(screen.find("agree\r\nfollowing: 1 frame, agreement 100.0%, 0 unreadable (Ctrl+C ends)" + erase +
                           "cam/kalun002.bin"),
@@ -180,14 +247,23 @@ TEST(ScanFollow, OnATerminalTheSummarySoFarIsRedrawnUnderTheRows)
 
 TEST(ScanFollow, OptionsThatCannotWorkAreRefusedBeforeAnyOutput)
 {
+    const std::string WithFollowOnly =
+        "--count, --from-start, --poll and --for go with --follow; give --follow or leave them out";
     const TempDir dir;
     ASSERT_EQ(RunKalunFrame({"synth", "cam", "--count", "2"}, dir.Path()).exitCode, 0);
     const struct {
         std::vector<std::string> arguments;
         std::string message;
     } refused[] = {
-        {{"scan", "cam", "--count", "3"}, "--count and --for end --follow; give --follow or leave them out"},
-        {{"scan", "cam", "--for", "2"}, "--count and --for end --follow; give --follow or leave them out"},
+        {{"scan", "cam", "--count", "3"}, WithFollowOnly},
+        {{"scan", "cam", "--for", "2"}, WithFollowOnly},
+        {{"scan", "cam", "--from-start"}, WithFollowOnly},
+        {{"scan", "cam", "--poll", "100"}, WithFollowOnly},
+        {{"scan", "cam", "--follow", "--poll", "0"}, "--poll 0: expected a whole number from 1 to 60000"},
+        {{"scan", "cam", "--follow", "--csv", "cam/kalun7.bin"},
+         "cam/kalun7.bin is a frame name in the followed folder; choose another output"},
+        {{"scan", "cam", "--follow", "--junit", "./cam/../cam/kalun001.bin"},
+         "./cam/../cam/kalun001.bin is a frame name in the followed folder; choose another output"},
         {{"scan", "cam", "cam", "--follow"}, "--follow follows one folder; give one DIR"},
         {{"scan", "cam", "--follow", "--for", "-1"}, "--for -1: expected seconds above 0, at most 1000000"},
         {{"synth", "cam", "--live", "0"}, "--live 0: expected a whole number from 1 to 1000"},
@@ -198,13 +274,18 @@ TEST(ScanFollow, OptionsThatCannotWorkAreRefusedBeforeAnyOutput)
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, "kalun-frame: " + message + "\n");
     }
+    // A follow that cannot start leaves earlier report files as they were.
+    for (const char* report : {"rows.csv", "rows.xml"})
+        std::ofstream(dir.Path() / report) << "earlier";
     for (const std::string folder : {"cam/kalun001.bin", "none"}) {
-        const ToolRun run = RunKalunFrame({"scan", folder, "--follow", "--csv", "rows.csv"}, dir.Path());
+        const ToolRun run =
+            RunKalunFrame({"scan", folder, "--follow", "--csv", "rows.csv", "--junit", "rows.xml"}, dir.Path());
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, "kalun-frame: cannot follow " + folder + ": " +
                                (folder == "none" ? "No such file or directory" : "not a folder") + "\n");
-        EXPECT_FALSE(std::filesystem::exists(dir.Path() / "rows.csv"));
+        EXPECT_EQ(ReadText(dir.Path() / "rows.csv"), "earlier");
+        EXPECT_EQ(ReadText(dir.Path() / "rows.xml"), "earlier");
     }
 }
 

@@ -3,22 +3,22 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
-#include <functional>
-#include <optional>
 #include <chrono>
+#include <functional>
 #include <iostream>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "CommandArguments.h"
 #include "FrameBatch.h"
 #include "FrameList.h"
 #include "JunitReport.h"
 #include "NumberText.h"
-#include "ScanFrames.h"
-#include "CommandArguments.h"
 #include "RulesOption.h"
 #include "ScanFollow.h"
+#include "ScanFrames.h"
 #include "ScanReport.h"
 #include "ToolError.h"
 #include "ToolOutput.h"
@@ -267,8 +267,7 @@ void AddScanCommand(CLI::App& app)
                       "new one once whole, until Ctrl+C");
     AddWholeNumberOption(*command, "--count", options->count, 1, std::numeric_limits<int>::max(),
                          "with --follow: end after N new frames (those written after following started)");
-    command->add_flag("--from-start", options->fromStart,
-                      "with --follow --count: count the frames already there too");
+    command->add_flag("--from-start", options->fromStart, "with --follow --count: count the frames already there too");
     AddWholeNumberOption(*command, "--poll", options->pollMs, 1, 60'000,
                          "with --follow: list the folder every MS milliseconds instead of asking the system "
                          "(the way on network and FUSE file systems, taken there by itself)")

@@ -11,10 +11,13 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "CommandArguments.h"
 #include "FrameBatch.h"
+#include "FrameList.h"
+#include "FrameName.h"
 #include "LightOptions.h"
 #include "SynthLive.h"
 #include "SynthScene.h"
@@ -88,11 +91,34 @@ void PrintWritten(const SynthCommandOptions& options, int written)
               << ShownOnTerminal(options.folder) << " (seed " << options.seed << ")\n";
 }
 
+// The number a camera goes on from in `folder`: after the highest frame
+// number there, so that a second session never overwrites the first's
+// frames; said on standard error.
+int FirstLiveNumber(const std::filesystem::path& folder)
+{
+    std::error_code error;
+    const std::vector<std::string> names = FrameNamesIn(folder, error);
+    if (error)
+        throw ToolError("cannot list folder " + folder.string() + ": " + error.message());
+    int highest = 0;
+    for (const std::string& name : names)
+        highest = std::max(highest, FrameNumber(name));
+    if (highest == 0)
+        return 1;
+    if (highest == std::numeric_limits<int>::max())
+        throw ToolError(ShownOnTerminal(folder.string()) + " holds the highest frame number a camera can write; " +
+                        "choose another folder");
+    std::cerr << ShownOnTerminal(folder.string()) << " already holds frames up to number " << highest
+              << ": continuing with " << SynthFileName(highest + 1) << "\n";
+    return highest + 1;
+}
+
 // A camera: frames written one by one at the rate asked, each as it is
 // captured, until --count or Ctrl+C.
 void RunLive(const SynthCommandOptions& options, const std::filesystem::path& folder)
 {
     LiveCamera camera;
+    camera.firstNumber = FirstLiveNumber(folder);
     camera.framesPerSecond = *options.liveFps;
     if (options.countGiven)
         camera.count = options.count;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <limits>
 #include <mutex>
 
 #include "CaptureWrite.h"
@@ -38,17 +39,18 @@ int WriteLiveFrames(const std::filesystem::path& folder, const LiveCamera& camer
         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / camera.framesPerSecond));
     const auto pause = std::min<Clock::duration>(period / (3 * (CapturePieces - 1)), LongestPiecePause);
     Clock::time_point next = Clock::now();
-    for (int number = 1;; ++number) {
+    for (int number = camera.firstNumber;; ++number) {
         const SynthScene scene = MakeScene(camera.seed, number, camera.scene);
         ThrowUnlessWritten(
             WriteAsCaptured((folder / SynthFileName(number)).string(), scene.frame, CapturePieces, pause));
         written(number, scene);
-        if (camera.count && number == *camera.count)
-            return number;
+        const int written = number - camera.firstNumber + 1;
+        if ((camera.count && written == *camera.count) || number == std::numeric_limits<int>::max())
+            return written;
         // A camera that fell behind goes on at its rate rather than catching up in a burst.
         next = std::max(next + period, Clock::now() - period);
         SleepUntil(next, stop.Token());
         if (stop.Token().stop_requested())
-            return number;
+            return written;
     }
 }
