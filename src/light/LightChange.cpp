@@ -1,9 +1,10 @@
 #include "LightChange.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -33,9 +34,11 @@ LevelFactors FactorsOf(const LightChange& change)
             LevelFactor(change.gain * (1 - change.tint))};
 }
 
+// As the vector path's max then min: a level that is not a number (which a
+// usable range never makes) becomes 0 there, so it does here too.
 double ClampLevel(double level)
 {
-    return std::clamp(level, LowestByte, HighestByte);
+    return std::min(std::max(LowestByte, level), HighestByte);
 }
 
 Yuv Moved(const Yuv& colour, const LevelFactors& factors)
@@ -52,33 +55,29 @@ Yuv Moved(const Yuv& colour, const LevelFactors& factors)
 
 const char* LightRangeProblem(const LightRange& range)
 {
-    if (!(range.gainLow > 0) || !(range.gainHigh >= range.gainLow) || !std::isfinite(range.gainHigh))
-        return "gains must be above 0, the low one at most the high one";
+    if (!(range.gainLow >= LowestGain) || !(range.gainHigh >= range.gainLow) || !(range.gainHigh <= HighestGain))
+        return "gains must lie from 0.01 to 100, the low one at most the high one";
     if (!(range.tintLow > -1) || !(range.tintHigh >= range.tintLow) || !(range.tintHigh < 1))
         return "tints must lie between -1 and 1, the low one at most the high one";
     return "";
 }
 
-std::string LightRangeText(const LightRange& range)
+std::string LightNumberText(double value)
 {
-    const auto number = [](double value) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%g", value);
-        return std::string(text);
-    };
-    return "gain " + number(range.gainLow) + " to " + number(range.gainHigh) + ", tint " + number(range.tintLow) +
-           " to " + number(range.tintHigh);
+    std::array<char, 32> text{};
+    const auto result = std::to_chars(text.data(), text.data() + text.size(), value);
+    return std::string(text.data(), result.ptr);
 }
 
-std::vector<LightChange> CornersAndCentre(const LightRange& range)
+std::string LightRangeText(const LightRange& range)
 {
-    // Gains multiply, so their centre is the geometric mean: 1 for 0.5 to 2.
-    std::vector<LightChange> lights{{std::sqrt(range.gainLow * range.gainHigh), (range.tintLow + range.tintHigh) / 2}};
-    for (const double gain : {range.gainLow, range.gainHigh})
-        for (const double tint : {range.tintLow, range.tintHigh})
-            if (std::find(lights.begin(), lights.end(), LightChange{gain, tint}) == lights.end())
-                lights.push_back({gain, tint});
-    return lights;
+    return "gain " + LightNumberText(range.gainLow) + " to " + LightNumberText(range.gainHigh) + ", tint " +
+           LightNumberText(range.tintLow) + " to " + LightNumberText(range.tintHigh);
+}
+
+LightChange RangeCentre(const LightRange& range)
+{
+    return {std::sqrt(range.gainLow * range.gainHigh), (range.tintLow + range.tintHigh) / 2};
 }
 
 Yuv Relit(const Yuv& colour, const LightChange& change)
@@ -143,12 +142,10 @@ void RelightPair(FrameData& frame, int x, int y, const LevelFactors& factors)
     frame[LumaOffset(x + 1, y)] = static_cast<std::uint8_t>(_mm_cvtsi128_si32(_mm_srli_si128(lumaBytes, 4)));
 }
 
-}  // namespace
-
 // Two pixels at a time: the pixels of a pair share their chroma, so they fill
 // the two halves of a vector, and a frame is re-lit in about a third of the
 // time, which an estimate over 600 frames and nine lights feels.
-void RelightFrame(FrameData& frame, const LightChange& change)
+void RelightFrameSse2(FrameData& frame, const LightChange& change)
 {
     const LevelFactors factors = FactorsOf(change);
     for (int y = 0; y < FrameHeight; ++y)
@@ -156,9 +153,13 @@ void RelightFrame(FrameData& frame, const LightChange& change)
             RelightPair(frame, x, y, factors);
 }
 
-#else
+}  // namespace
 
-void RelightFrame(FrameData& frame, const LightChange& change)
+#endif
+
+namespace {
+
+void RelightFramePortable(FrameData& frame, const LightChange& change)
 {
     const LevelFactors factors = FactorsOf(change);
     for (int y = 0; y < FrameHeight; ++y) {
@@ -172,4 +173,23 @@ void RelightFrame(FrameData& frame, const LightChange& change)
     }
 }
 
+constexpr std::array Relighters{
+    RelightVariant{"portable", RelightFramePortable},
+#if defined(__SSE2__)
+    RelightVariant{"sse2", RelightFrameSse2},
 #endif
+};
+
+}  // namespace
+
+std::span<const RelightVariant> RelightVariants()
+{
+    return Relighters;
+}
+
+void RelightFrame(FrameData& frame, const LightChange& change)
+{
+    if (change == LightChange{})
+        return;
+    Relighters.back().relight(frame, change);
+}

@@ -28,7 +28,7 @@ namespace {
 constexpr std::size_t SelectionFrames = 600;
 
 // Over a light range the search judges on this many frames of the sample
-// re-lit, an equal share at each light. 900 chose rules as good under new
+// re-lit, an equal share at each of the estimate's nine lights. 900 chose rules as good under new
 // light as 1,200 did (BM_FitUnderNewLight), and the search took a little
 // over half the time (BM_RulesFitLightRange).
 constexpr std::size_t SelectionFramesOverLight = 900;
@@ -177,6 +177,12 @@ ScoredRules SearchRules(const LearningFrames& gathered, const FitOptions& option
     return DropUnneededBoxes(probe, std::move(best), workers);
 }
 
+std::string NoTargetUnderLight(const LightRange& range)
+{
+    return "no colour is found more often inside the circles than outside once the frames are re-lit across " +
+           LightRangeText(range);
+}
+
 double Rate(std::size_t agreeing, std::size_t frames)
 {
     return frames == 0 ? 0 : static_cast<double>(agreeing) / static_cast<double>(frames);
@@ -243,7 +249,10 @@ FitReport FitRules(const std::vector<FrameSource>& sources, const FitOptions& op
     const std::size_t again = total - SampledFrames(total, options.holdOutEvery);
     const std::size_t heldOutFrames =
         options.holdOutEvery > 0 ? total / static_cast<std::size_t>(options.holdOutEvery) : 0;
-    const std::size_t grandTotal = total + SearchUnits + again + std::min(heldOutFrames, EstimateFrames);
+    // The held-out sample is re-lit over the reference range, and over the
+    // range fitted for as well when there is one.
+    const std::size_t estimated = std::min(heldOutFrames, EstimateFrames);
+    const std::size_t grandTotal = total + SearchUnits + again + estimated * (options.light ? 2 : 1);
     const LearningFrames gathered = GatherLearningFrames(
         sources, options.holdOutEvery, SelectionFrames, EstimateFrames, options.tolerance, workers,
         [&](std::size_t done) {
@@ -267,6 +276,8 @@ FitReport FitRules(const std::vector<FrameSource>& sources, const FitOptions& op
     const LearningFrames spread =
         options.light ? SpreadOverLight(gathered, *options.light, SelectionFramesOverLight, workers, stop)
                       : LearningFrames{};
+    if (options.light && !stop.stop_requested() && CandidateRules(spread.histogram, 1).empty())
+        return Failed(FitFailure::NoTargetColour, NoTargetUnderLight(*options.light));
     const ScoredRules best = SearchRules(
         options.light ? spread : gathered, options, workers,
         [&] {
@@ -277,6 +288,9 @@ FitReport FitRules(const std::vector<FrameSource>& sources, const FitOptions& op
         stop);
     if (stop.stop_requested())
         return Failed(FitFailure::Stopped, "the fit was stopped");
+    if (best.rules.Boxes.empty())
+        return Failed(FitFailure::NoTargetColour, options.light ? NoTargetUnderLight(*options.light)
+                                                                : "no rules found that match the target colour");
 
     const std::size_t readAgainFrom = total + SearchUnits;
     const FileAgreement rest = MeasureOutsideSample(
@@ -290,14 +304,18 @@ FitReport FitRules(const std::vector<FrameSource>& sources, const FitOptions& op
         return Failed(FitFailure::Stopped, "the fit was stopped");
     if (rest.unreadable > 0)
         return Failed(FitFailure::Unreadable, UnreadableError(rest.firstError, rest.unreadable));
-    const std::size_t estimateFrom = readAgainFrom + again;
-    LightEstimate underLight = EstimateUnderLight(
-        gathered.heldOutSample, best.rules, options.light.value_or(ChangingLight), options.tolerance, workers,
-        [&](std::size_t done) {
-            if (progress)
-                progress(estimateFrom + done, grandTotal);
-        },
-        stop);
+    const auto estimateOver = [&](const LightRange& range, std::size_t from) {
+        return EstimateUnderLight(
+            gathered.heldOutSample, best.rules, range, options.tolerance, workers,
+            [&](std::size_t done) {
+                if (progress)
+                    progress(from + done, grandTotal);
+            },
+            stop);
+    };
+    LightEstimate underReference = estimateOver(ChangingLight, readAgainFrom + again);
+    LightEstimate underLight =
+        options.light ? estimateOver(*options.light, readAgainFrom + again + estimated) : underReference;
     if (stop.stop_requested())
         return Failed(FitFailure::Stopped, "the fit was stopped");
     if (progress)
@@ -307,6 +325,7 @@ FitReport FitRules(const std::vector<FrameSource>& sources, const FitOptions& op
     FitReport report = Report(gathered, SampleAgreement(gathered, best, options, workers) + rest.learntAgree,
                               heldOutSampleAgree + rest.heldOutAgree, best.rules);
     report.underLight = std::move(underLight);
+    report.underReference = std::move(underReference);
     report.fittedForLightRange = options.light.has_value();
     report.recordings = CountRecordings(sources);
     report.sampleFrames = gathered.sample.size();

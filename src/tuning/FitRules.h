@@ -13,16 +13,6 @@
 #include "MatchedShares.h"
 #include "ScanVerdict.h"
 
-// The light a device meets between a session in the lab and one in a hall,
-// outdoors or at dusk, relative to the light learnt under: exposure from 0.4
-// to 2.5 times, and a white balance from cool to warm by 0.2 either way.
-inline constexpr LightRange ChangingLight{0.4, 2.5, -0.2, 0.2};
-
-// The range to fit for when a device tuned in the lab goes where the light is
-// darker and cooler (a hall, daylight in shade, dusk): from a third of the
-// lab's exposure to a little above it, from much cooler to a little warmer.
-inline constexpr LightRange DarkerAndCooler{0.35, 1.2, -0.25, 0.1};
-
 struct FitOptions {
     std::size_t boxes = MaxColourBoxes;   // the most boxes the fitted rules may have, 1 to MaxColourBoxes
     int holdOutEvery = 5;                 // every this-th frame is kept out of the fit; 0 keeps none out
@@ -65,6 +55,9 @@ struct FitReport {
     // light range fitted for, or ChangingLight when the fit was for the
     // frames' own light only.
     LightEstimate underLight;
+    // The same frames re-lit across ChangingLight, whatever the range fitted
+    // for: the figure that compares two fits.
+    LightEstimate underReference;
     bool fittedForLightRange = false;  // options.light was given
     // The recordings (folders) the frames came from: with one, every figure
     // above holds for its light only.
@@ -83,8 +76,10 @@ struct FitReport {
 // best ones against that agreement, and the chosen rules are measured on
 // every frame (those outside the samples read again). With a light range the
 // candidates are proposed and judged on the sample re-lit across it (see
-// SpreadOverLight). Last, the sample of held-out frames, kept from the first
-// pass, is judged re-lit across the range (see EstimateUnderLight).
+// SpreadOverLight); a range under which no colour is more often inside the
+// circles than outside fails as a recording without a target colour does.
+// Last, the sample of held-out frames, kept from the first pass, is judged
+// re-lit across ChangingLight and across the range (see EstimateUnderLight).
 // `progress(done, total)` is called on the calling thread through every
 // stage, from 0 to total, never going back. A stop request ends the fit
 // within a few tens of milliseconds in any stage. Every frame must be readable; none

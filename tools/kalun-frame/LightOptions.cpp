@@ -31,10 +31,10 @@ std::vector<double> DecimalList(const std::string& text, std::size_t count, cons
     return numbers;
 }
 
-const std::string GainForm = "two gains LO,HI above 0, LO at most HI, e.g. 0.6,1.3";
+const std::string GainForm = "two gains LO,HI from 0.01 to 100, LO at most HI, e.g. 0.6,1.3";
 const std::string TintForm = "two tints LO,HI between -1 and 1, LO at most HI, e.g. -0.1,0.1";
 const std::string LightForm =
-    "GAIN_LO,GAIN_HI,TINT_LO,TINT_HI: gains above 0, tints between -1 and 1, each LO at most its HI, "
+    "GAIN_LO,GAIN_HI,TINT_LO,TINT_HI: gains from 0.01 to 100, tints between -1 and 1, each LO at most its HI, "
     "e.g. 0.5,1.5,-0.15,0.15";
 
 }  // namespace
