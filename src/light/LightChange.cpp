@@ -11,7 +11,6 @@
 #endif
 
 #include "ColourFormula.h"
-#include "ColourInverse.h"
 
 namespace {
 
@@ -41,6 +40,23 @@ double ClampLevel(double level)
     return std::min(std::max(LowestByte, level), HighestByte);
 }
 
+// The inverse of the conversion, as InverseColour gives it but with its
+// divisions taken as multiplications by the divisors' reciprocals: the same
+// colour to within a few units in the last place of a double, far below a
+// byte's rounding, and a frame re-lit in under half the time (the divisions
+// bound it; a light map re-lights each frame at 169 lights).
+constexpr double LumaFromRed = GreenFromV / RedFromV;
+constexpr double LumaFromBlue = GreenFromU / BlueFromU;
+constexpr double LumaScale = 1 / (GreenFromY + LumaFromRed + LumaFromBlue);
+constexpr double UFromBlue = 1 / BlueFromU;
+constexpr double VFromRed = 1 / RedFromV;
+
+Yuv LumaAndChroma(double red, double green, double blue)
+{
+    const double luma = (green + LumaFromRed * red + LumaFromBlue * blue) * LumaScale;
+    return Yuv{luma, ChromaOffset + (blue - luma) * UFromBlue, ChromaOffset + (red - luma) * VFromRed};
+}
+
 Yuv Moved(const Yuv& colour, const LevelFactors& factors)
 {
     const double uc = colour.U - ChromaOffset;
@@ -48,7 +64,7 @@ Yuv Moved(const Yuv& colour, const LevelFactors& factors)
     const double red = ClampLevel(RedSum(colour.Y, vc) * factors.red);
     const double green = ClampLevel(GreenSum(colour.Y, uc, vc) * factors.green);
     const double blue = ClampLevel(BlueSum(colour.Y, uc) * factors.blue);
-    return InverseColour(red, green, blue);
+    return LumaAndChroma(red, green, blue);
 }
 
 }  // namespace
@@ -121,17 +137,14 @@ void RelightPair(FrameData& frame, int x, int y, const LevelFactors& factors)
     const __m128d red = ClampByte(_mm_mul_pd(redSum, _mm_set1_pd(factors.red)));
     const __m128d green = ClampByte(_mm_mul_pd(greenSum, _mm_set1_pd(factors.green)));
     const __m128d blue = ClampByte(_mm_mul_pd(blueSum, _mm_set1_pd(factors.blue)));
-    // InverseColour, two at a time.
-    constexpr double LumaFromRed = GreenFromV / RedFromV;
-    constexpr double LumaFromBlue = GreenFromU / BlueFromU;
-    constexpr double LumaDivisor = GreenFromY + LumaFromRed + LumaFromBlue;
-    const __m128d newLuma = _mm_div_pd(_mm_add_pd(_mm_add_pd(green, _mm_mul_pd(_mm_set1_pd(LumaFromRed), red)),
+    // LumaAndChroma, two at a time.
+    const __m128d newLuma = _mm_mul_pd(_mm_add_pd(_mm_add_pd(green, _mm_mul_pd(_mm_set1_pd(LumaFromRed), red)),
                                                   _mm_mul_pd(_mm_set1_pd(LumaFromBlue), blue)),
-                                       _mm_set1_pd(LumaDivisor));
+                                       _mm_set1_pd(LumaScale));
     const __m128d newU =
-        _mm_add_pd(_mm_set1_pd(ChromaOffset), _mm_div_pd(_mm_sub_pd(blue, newLuma), _mm_set1_pd(BlueFromU)));
+        _mm_add_pd(_mm_set1_pd(ChromaOffset), _mm_mul_pd(_mm_sub_pd(blue, newLuma), _mm_set1_pd(UFromBlue)));
     const __m128d newV =
-        _mm_add_pd(_mm_set1_pd(ChromaOffset), _mm_div_pd(_mm_sub_pd(red, newLuma), _mm_set1_pd(RedFromV)));
+        _mm_add_pd(_mm_set1_pd(ChromaOffset), _mm_mul_pd(_mm_sub_pd(red, newLuma), _mm_set1_pd(VFromRed)));
     // The pair's chroma is the mean of its pixels' (halving is exact).
     const __m128d meanU = _mm_mul_sd(_mm_add_sd(newU, _mm_unpackhi_pd(newU, newU)), _mm_set_sd(0.5));
     const __m128d meanV = _mm_mul_sd(_mm_add_sd(newV, _mm_unpackhi_pd(newV, newV)), _mm_set_sd(0.5));

@@ -65,7 +65,8 @@ LightChange RangeCentre(const LightRange& range);
 //   R' = clamp(R * (gain (1 + tint))^(1/gamma), 0, 255)
 //   G' = clamp(G * gain^(1/gamma), 0, 255)
 //   B' = clamp(B * (gain (1 - tint))^(1/gamma), 0, 255)
-//   (Y', U', V') = InverseColour(R', G', B')
+//   (Y', U', V') = InverseColour(R', G', B'), its divisions taken as
+//   multiplications by the divisors' reciprocals
 // in doubles, in this order. It is exact for a colour the camera saw
 // unclipped, and approximate where:
 // - a camera level was clipped at 255 before: the light above it is lost, so

@@ -34,7 +34,7 @@ const char* LightGridProblem(const LightGrid& grid);
 LightChange GridLight(const LightGrid& grid, std::size_t gain, std::size_t tint);
 
 // The grid's cells, gains by tints.
-inline std::size_t CellCount(const LightGrid& grid)
+inline std::size_t GridCellCount(const LightGrid& grid)
 {
     return grid.gains * grid.tints;
 }

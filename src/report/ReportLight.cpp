@@ -5,17 +5,19 @@
 #include "ReportPage.h"
 #include "SpreadPositions.h"
 
-std::vector<FrameData> ReadLightSample(const std::vector<FrameSource>& sources)
+LightSample ReadLightSample(const std::vector<FrameSource>& sources)
 {
-    std::vector<FrameData> frames;
+    LightSample sample;
     for (const std::size_t position : SpreadPositions(sources.size(), LightSampleFrames)) {
         if (!sources[position].error.empty())
             continue;
         const LoadedFrame loaded = LoadFrameFile(sources[position].path);
-        if (loaded.Ok())
-            frames.push_back(loaded.frame);
+        if (loaded.Ok()) {
+            sample.frames.push_back(loaded.frame);
+            sample.positions.push_back(position);
+        }
     }
-    return frames;
+    return sample;
 }
 
 ReportLight EstimateReportLight(const std::vector<FrameSource>& sources, const ReportHeading& heading,
@@ -23,7 +25,7 @@ ReportLight EstimateReportLight(const std::vector<FrameSource>& sources, const R
                                 const std::function<void(std::size_t done, std::size_t total)>& progress,
                                 std::stop_token stop)
 {
-    const std::vector<FrameData> frames = ReadLightSample(sources);
+    const std::vector<FrameData> frames = ReadLightSample(sources).frames;
     const unsigned workers = WorkerCount(threads, frames.size());
     // Rules compared with themselves are re-lit once.
     const bool same = heading.against == heading.rules;

@@ -22,9 +22,16 @@ struct ReportLight {
     LightEstimate against;
 };
 
+// The frames re-lit for the figures under light, and their positions among
+// the sources.
+struct LightSample {
+    std::vector<FrameData> frames;
+    std::vector<std::size_t> positions;
+};
+
 // The frames at SpreadPositions(sources, LightSampleFrames), read again; a
 // frame that cannot be read is left out (the scan lists it).
-std::vector<FrameData> ReadLightSample(const std::vector<FrameSource>& sources);
+LightSample ReadLightSample(const std::vector<FrameSource>& sources);
 
 // Re-lights the sample across `range` with EstimateUnderLight, for the
 // heading's rules and then its against rules (once when the two are the
