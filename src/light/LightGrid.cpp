@@ -22,11 +22,27 @@ double Fraction(std::size_t step, std::size_t steps)
     return steps == 1 ? 0 : static_cast<double>(step) / static_cast<double>(steps - 1);
 }
 
+// A gain this near 1 is the learnt light itself: ends typed as inverses
+// (0.1 and 10) are not exact inverses in binary, and their middle would miss
+// 1 by a unit in the last place.
+constexpr double LearntLightSnap = 1e-12;
+
+// The gain a fraction `a` of the way from `low` to `high` on a log scale:
+// the ends exactly, and gain 1 exactly halfway between a gain and its inverse.
+double GainAt(double low, double high, double a)
+{
+    if (a == 0)
+        return low;
+    if (a == 1)
+        return high;
+    const double gain = std::exp(std::log(low) * (1 - a) + std::log(high) * a);
+    return std::abs(gain - 1) < LearntLightSnap ? 1 : gain;
+}
+
 }  // namespace
 
 LightChange GridLight(const LightGrid& grid, std::size_t gain, std::size_t tint)
 {
-    const double a = Fraction(gain, grid.gains);
     const double b = Fraction(tint, grid.tints);
-    return {std::pow(grid.gainLow, 1 - a) * std::pow(grid.gainHigh, a), grid.tintLow * (1 - b) + grid.tintHigh * b};
+    return {GainAt(grid.gainLow, grid.gainHigh, Fraction(gain, grid.gains)), grid.tintLow * (1 - b) + grid.tintHigh * b};
 }

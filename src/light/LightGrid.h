@@ -28,9 +28,10 @@ inline constexpr std::size_t MaxGridSteps = 64;
 const char* LightGridProblem(const LightGrid& grid);
 
 // The light at column `gain` and row `tint` of the grid (both from 0):
-// gainLow^(1 - a) * gainHigh^a and tintLow (1 - b) + tintHigh b, a and b the
-// step's fraction of its axis, so that a grid whose ends are symmetric
-// about the learnt light holds it exactly at its middle (gain 1, tint 0).
+// exp((1 - a) log gainLow + a log gainHigh) and tintLow (1 - b) + tintHigh b,
+// a and b the step's fraction of its axis, each end exactly as given, so
+// that a grid whose ends are symmetric about the learnt light holds it
+// exactly at its middle (gain 1, tint 0), which re-lights a frame as it is.
 LightChange GridLight(const LightGrid& grid, std::size_t gain, std::size_t tint);
 
 // The grid's cells, gains by tints.

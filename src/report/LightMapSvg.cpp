@@ -91,7 +91,8 @@ std::string Cells(const LightMap& map, const Panel& panel, const std::function<d
             const double x = panel.left + static_cast<double>(gain) * CellSize;
             const double y = panel.top + static_cast<double>(grid.tints - 1 - tint) * CellSize;
             const LightChange light = GridLight(grid, gain, tint);
-            const std::string number = FixedText(100 * v, 0);
+            // Whole numbers, never "-0".
+            const std::string number = std::to_string(static_cast<int>(std::nearbyint(100 * v)));
             svg += "<g>" + SvgRect(x, y, CellSize, CellSize, difference ? DifferenceColour(v) : AgreementColour(v)) +
                    "<title>gain " + Short(light.gain) + ", tint " + Short(light.tint) + ": " +
                    (difference && v > 0 ? "+" : "") + number + (difference ? " points" : "%") + "</title>" +
@@ -118,9 +119,9 @@ std::string Axes(const LightGrid& grid, const Panel& panel)
     return svg;
 }
 
-// The frames' own light ringed, and each range fitted for as a rectangle
-// through the centres of the cells at its ends.
-std::string Marks(const LightMap& map, const std::vector<LightMapRules>& rules, const Panel& panel)
+// The frames' own light ringed, and each range as a rectangle through the
+// centres of the cells at its ends.
+std::string Marks(const LightMap& map, const std::vector<MarkedRange>& ranges, const Panel& panel)
 {
     std::string svg;
     const Place own = PlaceOf(map.grid, 1, 0);
@@ -128,18 +129,16 @@ std::string Marks(const LightMap& map, const std::vector<LightMapRules>& rules, 
     const double ownY = panel.top + (own.row + 0.5) * CellSize;
     svg += "<circle cx=\"" + FixedText(ownX, 1) + "\" cy=\"" + FixedText(ownY, 1) +
            "\" r=\"9\" fill=\"none\" stroke=\"#000\" stroke-width=\"2\"><title>the frames' own light</title></circle>\n";
-    for (std::size_t set = 0; set < rules.size(); ++set) {
-        if (!rules[set].fittedFor)
-            continue;
-        const LightRange& range = *rules[set].fittedFor;
+    for (std::size_t at = 0; at < ranges.size(); ++at) {
+        const LightRange& range = ranges[at].range;
         const Place low = PlaceOf(map.grid, range.gainLow, range.tintHigh);
         const Place high = PlaceOf(map.grid, range.gainHigh, range.tintLow);
         svg += "<g>" +
                SvgRect(panel.left + (low.column + 0.5) * CellSize, panel.top + (low.row + 0.5) * CellSize,
                        (high.column - low.column) * CellSize, (high.row - low.row) * CellSize, "none",
                        std::string("stroke=\"#000\" stroke-width=\"2\"") +
-                           (set == 0 ? "" : " stroke-dasharray=\"5 3\"")) +
-               "<title>" + EscapeMarkup(rules[set].name + " fitted for " + LightRangeText(range)) + "</title></g>\n";
+                           (at == 0 ? "" : " stroke-dasharray=\"5 3\"")) +
+               "<title>" + EscapeMarkup(ranges[at].name) + "</title></g>\n";
     }
     return svg;
 }
@@ -163,27 +162,28 @@ std::string Scale(double left, double top, double height, bool difference)
 
 }  // namespace
 
-std::string LightMapSvg(const LightMap& map, const std::vector<LightMapRules>& rules, bool standalone)
+std::string LightMapSvg(const LightMap& map, const std::vector<std::string>& names,
+                        const std::vector<MarkedRange>& ranges, bool standalone)
 {
     const LightGrid& grid = map.grid;
     const double mapWidth = static_cast<double>(grid.gains) * CellSize;
     const double mapHeight = static_cast<double>(grid.tints) * CellSize;
     const double panelWidth = PanelLeft + mapWidth + ScaleWidth + PanelGap;
-    const std::size_t panels = rules.size() == 2 ? 3 : rules.size();
+    const std::size_t panels = names.size() == 2 ? 3 : names.size();
     const double width = panelWidth * static_cast<double>(panels);
     const double height = PanelTop + mapHeight + PanelBottom;
     std::string svg = "<svg class=\"light-map\"" +
                       std::string(standalone ? " xmlns=\"http://www.w3.org/2000/svg\"" : "") + " width=\"" +
                       FixedText(width, 0) + "\" height=\"" + FixedText(height, 0) + "\" viewBox=\"0 0 " +
                       FixedText(width, 0) + " " + FixedText(height, 0) +
-                      "\" font-family=\"sans-serif\" font-size=\"11\" role=\"img\">\n<title>" +
+                      "\" style=\"font-family: sans-serif; font-size: 11px\" role=\"img\">\n<title>" +
                       EscapeMarkup("Agreement over gain and tint, on " + std::to_string(map.frames) + " frames") +
                       "</title>\n<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n";
     for (std::size_t at = 0; at < panels; ++at) {
         const Panel panel{panelWidth * static_cast<double>(at) + PanelLeft, PanelTop};
         const bool difference = at == 2;
         const std::string title =
-            difference ? rules[0].name + " minus " + rules[1].name + " (points)" : rules[at].name;
+            difference ? names[0] + " minus " + names[1] + " (points)" : names[at];
         svg += Text(panel.left + mapWidth / 2, PanelTop - 12, "middle", title, " font-weight=\"bold\"");
         svg += Cells(
             map, panel,
@@ -192,7 +192,7 @@ std::string LightMapSvg(const LightMap& map, const std::vector<LightMapRules>& r
                                   : map.Agreement(at, gain, tint);
             },
             difference);
-        svg += Axes(grid, panel) + Marks(map, rules, panel) +
+        svg += Axes(grid, panel) + Marks(map, ranges, panel) +
                Scale(panel.left + mapWidth + 8, panel.top, mapHeight, difference);
     }
     return svg + "</svg>\n";

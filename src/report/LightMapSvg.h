@@ -1,15 +1,15 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "LightMap.h"
 
-// One set of rules on a light map as the picture names it.
-struct LightMapRules {
-    std::string name;                      // e.g. the rules file's name
-    std::optional<LightRange> fittedFor;   // drawn as a rectangle
+// A range drawn on a light map as a rectangle, and what it is, e.g.
+// "rules.json fitted for gain 0.35 to 1.2, tint -0.25 to 0.1".
+struct MarkedRange {
+    std::string name;
+    LightRange range;
 };
 
 // The light map as a heat map in SVG, one panel per set of rules and, for
@@ -17,6 +17,8 @@ struct LightMapRules {
 // across on a log scale, tint up (warmer higher), each cell coloured by its
 // agreement and holding it in whole percent, a colour scale beside, the
 // frames' own light (gain 1, tint 0) ringed and the range each set was
-// fitted for drawn as a rectangle. `standalone` makes a file of its own (the
-// XML namespace); otherwise it is an element for an HTML page.
-std::string LightMapSvg(const LightMap& map, const std::vector<LightMapRules>& rules, bool standalone);
+// `ranges` drawn as rectangles (the first solid, the others dashed).
+// `names` names each set of rules. `standalone` makes a file of its own
+// (the XML namespace); otherwise it is an element for an HTML page.
+std::string LightMapSvg(const LightMap& map, const std::vector<std::string>& names,
+                        const std::vector<MarkedRange>& ranges, bool standalone);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ColourInverse.h"
+#include "LightGrid.h"
 #include "SynthScene.h"
 
 namespace {
@@ -208,6 +209,25 @@ TEST(LightChange, TheIdentityReturnsTheFrameByteForByte)
         RelightFrame(relit, {1, 0});
         EXPECT_TRUE(relit == frame);
     }
+}
+
+// A grid holds its ends as given and, when they are symmetric about the
+// learnt light, that light exactly at its middle.
+TEST(LightGrid, HoldsItsEndsAndTheLearntLightExactly)
+{
+    for (const LightGrid& grid : {LightGrid{}, LightGrid{0.5, 2, 5, -0.2, 0.2, 3}, LightGrid{0.1, 10, 7, -0.9, 0.9, 9}}) {
+        EXPECT_STREQ(LightGridProblem(grid), "");
+        EXPECT_EQ(GridLight(grid, 0, 0), (LightChange{grid.gainLow, grid.tintLow}));
+        EXPECT_EQ(GridLight(grid, grid.gains - 1, grid.tints - 1), (LightChange{grid.gainHigh, grid.tintHigh}));
+        EXPECT_EQ(GridLight(grid, grid.gains / 2, grid.tints / 2), (LightChange{1, 0}));
+        for (std::size_t gain = 1; gain < grid.gains; ++gain)
+            EXPECT_GT(GridLight(grid, gain, 0).gain, GridLight(grid, gain - 1, 0).gain);
+    }
+    EXPECT_NEAR(GridLight({0.25, 4, 5, 0, 0, 1}, 1, 0).gain, 0.5, 1e-15);
+    EXPECT_STRNE(LightGridProblem({1, 1, 2, 0, 0, 1}), "");
+    EXPECT_STRNE(LightGridProblem({0.5, 2, 1, 0, 0, 1}), "");
+    EXPECT_STRNE(LightGridProblem({0.5, 2, 65, 0, 0, 1}), "");
+    EXPECT_STRNE(LightGridProblem({0.001, 2, 3, 0, 0, 1}), "");
 }
 
 }  // namespace

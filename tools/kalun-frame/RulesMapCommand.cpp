@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -43,7 +44,8 @@ struct RulesMapOptions {
 // A rules file with the range it was fitted for, named as the tool shows it.
 struct NamedRules {
     ColourRules rules;
-    LightMapRules shown;
+    std::string name;
+    std::optional<LightRange> fittedFor;
 };
 
 NamedRules ReadNamedRules(const std::string& path)
@@ -51,7 +53,7 @@ NamedRules ReadNamedRules(const std::string& path)
     RulesFileResult read = ReadRulesFile(path);
     if (!read.Rules)
         throw ToolError(read.Error, ExitBadArguments);
-    return {*read.Rules, {ShownName(path), read.FittedForLight}};
+    return {*read.Rules, ShownName(path), read.FittedForLight};
 }
 
 // "  85" per cell, "*" after the cell of the frames' own light; rows from the
@@ -73,7 +75,8 @@ std::string MapTable(const LightMap& map, const std::string& title,
         text += cell;
         for (std::size_t gain = 0; gain < grid.gains; ++gain) {
             const bool own = GridLight(grid, gain, row) == LightChange{};
-            std::snprintf(cell, sizeof cell, "%5.0f%s", 100 * value(gain, row), own ? "*" : " ");
+            std::snprintf(cell, sizeof cell, "%5d%s", static_cast<int>(std::nearbyint(100 * value(gain, row))),
+                          own ? "*" : " ");
             text += cell;
         }
         text += "\n";
@@ -87,16 +90,16 @@ std::string MapText(const LightMap& map, const std::vector<NamedRules>& sets, st
                        std::to_string(map.frames) + " of " + std::to_string(recordingFrames) +
                        " frames evenly spread\n";
     for (std::size_t set = 0; set < sets.size(); ++set) {
-        const std::optional<LightRange>& range = sets[set].shown.fittedFor;
+        const std::optional<LightRange>& range = sets[set].fittedFor;
         text += MapTable(map,
-                         ShownOnTerminal(sets[set].shown.name) +
+                         ShownOnTerminal(sets[set].name) +
                              (range ? " (fitted for " + LightRangeText(*range) + ")" : " (no range recorded)"),
                          [&](std::size_t gain, std::size_t tint) { return map.Agreement(set, gain, tint); });
     }
     if (sets.size() == 2)
         text += MapTable(map,
-                         "difference in points, " + ShownOnTerminal(sets[0].shown.name) + " minus " +
-                             ShownOnTerminal(sets[1].shown.name),
+                         "difference in points, " + ShownOnTerminal(sets[0].name) + " minus " +
+                             ShownOnTerminal(sets[1].name),
                          [&](std::size_t gain, std::size_t tint) {
                              return map.Agreement(0, gain, tint) - map.Agreement(1, gain, tint);
                          });
@@ -115,7 +118,7 @@ std::string MapJson(const LightMap& map, const std::vector<NamedRules>& sets, co
 {
     nlohmann::ordered_json rules = nlohmann::ordered_json::array();
     for (const NamedRules& set : sets)
-        rules.push_back({{"name", set.shown.name}, {"fittedForLight", RangeJson(set.shown.fittedFor)}});
+        rules.push_back({{"name", set.name}, {"fittedForLight", RangeJson(set.fittedFor)}});
     nlohmann::ordered_json cells = nlohmann::ordered_json::array();
     for (std::size_t tint = 0; tint < map.grid.tints; ++tint)
         for (std::size_t gain = 0; gain < map.grid.gains; ++gain) {
@@ -150,17 +153,20 @@ void RunMap(const RulesMapOptions& options)
     if (sample.frames.empty())
         throw ToolError("no frame of the recording could be read to re-light", ExitFailure);
     std::vector<ColourRules> rules;
-    std::vector<LightMapRules> shown;
+    std::vector<std::string> names;
+    std::vector<MarkedRange> ranges;
     for (const NamedRules& set : sets) {
         rules.push_back(set.rules);
-        shown.push_back(set.shown);
+        names.push_back(set.name);
+        if (set.fittedFor)
+            ranges.push_back({set.name + " fitted for " + LightRangeText(*set.fittedFor), *set.fittedFor});
     }
     const std::size_t units = sample.frames.size() * GridCellCount(options.grid);
     const FrameProgress progress = ProgressOnTerminal(units, "mapping:", ReportOutput::AfterWork, "frame lights");
     const LightMap map = MapLight(sample.frames, rules, options.grid, options.tolerance,
                                   WorkerCount(options.threads, sample.frames.size()), {}, progress, {});
     if (options.svg) {
-        const std::string svg = LightMapSvg(map, shown, true);
+        const std::string svg = LightMapSvg(map, names, ranges, true);
         SaveBytes(*options.svg, std::span(reinterpret_cast<const std::uint8_t*>(svg.data()), svg.size()));
     }
     std::cout << (options.json ? MapJson(map, sets, sources, sample) : MapText(map, sets, sources.size()))
