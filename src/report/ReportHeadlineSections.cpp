@@ -5,17 +5,12 @@
 
 namespace {
 
-std::string Percent(double rate)
-{
-    return FixedText(rate * 100, 1) + "%";
-}
-
 // A rate's cell, its exact value in data-value under `id`.
 std::string RateCell(const std::string& id, const std::optional<double>& rate)
 {
     if (!rate)
         return "<td class=\"n\" id=\"" + id + "\">none</td>";
-    return "<td class=\"n\" id=\"" + id + "\" data-value=\"" + ExactText(*rate) + "\">" + Percent(*rate) + "</td>";
+    return "<td class=\"n\" id=\"" + id + "\" data-value=\"" + ExactText(*rate) + "\">" + PercentText(*rate) + "</td>";
 }
 
 std::string LightName(const LightChange& light, bool centre)
@@ -29,8 +24,8 @@ std::string LightName(const LightChange& light, bool centre)
 std::string EstimateWords(const std::string& name, const std::string& id, const LightEstimate& estimate)
 {
     return EscapeMarkup(name) + ": <b><span id=\"" + id + "-light-expected\" data-value=\"" +
-           ExactText(estimate.expected) + "\">" + Percent(estimate.expected) + "</span></b> expected, worst <span id=\"" +
-           id + "-light-worst\" data-value=\"" + ExactText(estimate.worst) + "\">" + Percent(estimate.worst) +
+           ExactText(estimate.expected) + "\">" + PercentText(estimate.expected) + "</span></b> expected, worst <span id=\"" +
+           id + "-light-worst\" data-value=\"" + ExactText(estimate.worst) + "\">" + PercentText(estimate.worst) +
            "</span>";
 }
 

@@ -1,6 +1,7 @@
 #include "FitRules.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "AgreementProbe.h"
 #include "BoxSearch.h"
@@ -46,9 +47,33 @@ constexpr std::size_t EstimateFrames = 600;
 constexpr std::size_t StartingPoints = 4;
 // Levels a refined bound may move beyond every starting point's boxes.
 constexpr int RefineMargin = 24;
-// Progress units of the search between the two passes over the frames: one
-// per starting point refined, and one for the last refinement.
-constexpr std::size_t SearchUnits = StartingPoints + 1;
+// Progress units of the search between the two passes over the frames, as
+// many as reading four samples' worth of frames: the search over the sample
+// takes about as long as reading a few thousand frames. Within it the units
+// go by candidates judged and boxes of refinement sweeps tried, so that the
+// figure moves every fraction of a second.
+constexpr std::size_t SearchUnits = 4 * SelectionFrames;
+
+// The search's steps done of its total, reported as a share of SearchUnits
+// on the calling thread; helpers only count.
+class SearchProgress {
+public:
+    explicit SearchProgress(std::function<void(std::size_t units)> report) : m_report(std::move(report)) {}
+
+    void Expect(std::size_t steps) { m_total = std::max<std::size_t>(steps, 1); }
+    // Counts `steps` more done; `onCaller` reports the count so far.
+    void Add(std::size_t steps, bool onCaller)
+    {
+        const std::size_t done = m_done.fetch_add(steps) + steps;
+        if (onCaller && m_report)
+            m_report(std::min(done, m_total) * SearchUnits / m_total);
+    }
+
+private:
+    std::function<void(std::size_t)> m_report;
+    std::atomic<std::size_t> m_done{0};
+    std::size_t m_total = 1;
+};
 
 FitReport Failed(FitFailure failure, std::string error)
 {
@@ -115,7 +140,8 @@ bool Better(const ScoredRules& a, const ScoredRules& b)
 // The candidates with their scores on the sample, best first. Their probe
 // keeps just the colours they hold, and is let go before the refinement's.
 std::vector<ScoredRules> ScoreCandidates(const LearningFrames& gathered, const std::vector<ColourRules>& candidates,
-                                         double tolerance, unsigned workers, const std::stop_token& stop)
+                                         double tolerance, unsigned workers, SearchProgress& progress,
+                                         const std::stop_token& stop)
 {
     const AgreementProbe probe(gathered.sample, gathered.sampleStored, EnvelopeOf(candidates, 0), tolerance, workers,
                                stop);
@@ -124,22 +150,42 @@ std::vector<ScoredRules> ScoreCandidates(const LearningFrames& gathered, const s
         if (stop.stop_requested())
             break;
         scored.push_back(ScoredRules{rules, probe.Measure(rules, workers)});
+        progress.Add(1, true);
     }
     std::stable_sort(scored.begin(), scored.end(), Better);
     return scored;
 }
 
+// The steps of the search ahead: each candidate judged, and each box of
+// each sweep of the refinements, the fine one's counted at the most boxes.
+std::size_t SearchSteps(const std::vector<ColourRules>& candidates, std::size_t boxes)
+{
+    std::size_t steps = candidates.size();
+    for (std::size_t start = 0; start < std::min(StartingPoints, candidates.size()); ++start)
+        steps += RefineUnits(candidates[start], CoarseSteps);
+    ColourRules widest;
+    widest.Boxes.resize(boxes);
+    return steps + RefineUnits(widest, FineSteps);
+}
+
 // The search: candidates from the colour counts, judged by the detector on
 // the sample; the best few refined against it and cut to the boxes they
-// need; the best of those. `advance` is called after each refinement.
+// need; the best of those. `advance(units)` tells the units of SearchUnits
+// done, on the calling thread.
 ScoredRules SearchRules(const LearningFrames& gathered, const FitOptions& options, unsigned workers,
-                        const std::function<void()>& advance, const std::stop_token& stop)
+                        const std::function<void(std::size_t units)>& advance, const std::stop_token& stop)
 {
     std::vector<ColourRules> candidates = CandidateRules(gathered.histogram, options.boxes);
     for (ColourRules& sliced : SliceCandidates(gathered.histogram, options.boxes))
         if (std::find(candidates.begin(), candidates.end(), sliced) == candidates.end())
             candidates.push_back(std::move(sliced));
-    const std::vector<ScoredRules> scored = ScoreCandidates(gathered, candidates, options.tolerance, workers, stop);
+    SearchProgress progress(advance);
+    // The starts are not known until the candidates are judged; the
+    // estimate counts the first candidates' boxes, each start having at
+    // most the most boxes.
+    progress.Expect(SearchSteps(candidates, options.boxes));
+    const std::vector<ScoredRules> scored =
+        ScoreCandidates(gathered, candidates, options.tolerance, workers, progress, stop);
     if (scored.empty())
         return {};
     // The refinement's probe holds the colours the starts can reach, far
@@ -155,26 +201,21 @@ ScoredRules SearchRules(const LearningFrames& gathered, const FitOptions& option
     // taken in the order of the starts whichever finished first, to the
     // exact level.
     std::vector<ScoredRules> refined(starts);
-    std::size_t advanced = 0;
-    const auto advanceTo = [&](std::size_t done) {
-        for (; advanced < done; ++advanced)
-            advance();
-    };
-    ForEachChunk(
-        starts, WorkerCount(workers, starts), stop,
-        [&](std::size_t first, std::size_t end, unsigned) {
-            for (std::size_t start = first; start < end; ++start)
-                refined[start] = RefineRules(probe, scored[start].rules, limits, CoarseSteps, stop);
-        },
-        advanceTo);
-    advanceTo(starts);
+    ForEachChunk(starts, WorkerCount(workers, starts), stop, [&](std::size_t first, std::size_t end, unsigned worker) {
+        for (std::size_t start = first; start < end; ++start)
+            refined[start] = RefineRules(probe, scored[start].rules, limits, CoarseSteps, stop,
+                                         [&progress, worker](std::size_t units) { progress.Add(units, worker == 0); });
+    });
     ScoredRules best = scored.front();
     for (ScoredRules& start : refined)
         if (!start.rules.Boxes.empty() && Better(start, best))
             best = std::move(start);
-    best = RefineRules(probe, best.rules, limits, FineSteps, stop);
-    advance();
-    return DropUnneededBoxes(probe, std::move(best), workers);
+    best = RefineRules(probe, best.rules, limits, FineSteps, stop,
+                       [&progress](std::size_t units) { progress.Add(units, true); });
+    ScoredRules kept = DropUnneededBoxes(probe, std::move(best), workers);
+    if (advance)
+        advance(SearchUnits);
+    return kept;
 }
 
 std::string NoTargetUnderLight(const LightRange& range)
@@ -201,6 +242,10 @@ FitReport Report(const LearningFrames& gathered, std::size_t fittedLearnt, std::
         (gathered.heldOut[position] ? deviceHeldOut : deviceLearnt) += gathered.deviceAgrees[position];
     }
     report.learnt.frames = gathered.count - report.heldOut.frames;
+    report.learnt.deviceAgreeing = deviceLearnt;
+    report.heldOut.deviceAgreeing = deviceHeldOut;
+    report.learnt.fittedAgreeing = fittedLearnt;
+    report.heldOut.fittedAgreeing = fittedHeldOut;
     report.learnt.device = Rate(deviceLearnt, report.learnt.frames);
     report.heldOut.device = Rate(deviceHeldOut, report.heldOut.frames);
     report.learnt.fitted = Rate(fittedLearnt, report.learnt.frames);
@@ -272,7 +317,6 @@ FitReport FitRules(const std::vector<FrameSource>& sources, const FitOptions& op
     // are then measured on the frames outside the sample.
     if (CandidateRules(gathered.histogram, 1).empty())
         return Failed(FitFailure::NoTargetColour, "no colour is found more often inside the circles than outside");
-    std::size_t searched = 0;
     const LearningFrames spread =
         options.light ? SpreadOverLight(gathered, *options.light, SelectionFramesOverLight, workers, stop)
                       : LearningFrames{};
@@ -280,10 +324,9 @@ FitReport FitRules(const std::vector<FrameSource>& sources, const FitOptions& op
         return Failed(FitFailure::NoTargetColour, NoTargetUnderLight(*options.light));
     const ScoredRules best = SearchRules(
         options.light ? spread : gathered, options, workers,
-        [&] {
-            ++searched;
+        [&](std::size_t units) {
             if (progress)
-                progress(total + searched, grandTotal);
+                progress(total + units, grandTotal);
         },
         stop);
     if (stop.stop_requested())

@@ -24,10 +24,13 @@ struct FitOptions {
     std::optional<LightRange> light;
 };
 
-// Agreement rates, (agree + both empty) / frames, on one set of frames.
+// Agreement on one set of frames: the frames that agree (agree + both
+// empty), and their rates of the frames.
 struct FitAgreement {
     double fitted = 0;
     double device = 0;
+    std::size_t fittedAgreeing = 0;
+    std::size_t deviceAgreeing = 0;
     std::size_t frames = 0;
 };
 

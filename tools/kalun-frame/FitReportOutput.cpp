@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "JsonText.h"
+#include "NumberText.h"
 #include "TerminalText.h"
 
 namespace {
@@ -13,10 +14,7 @@ namespace {
 std::string Percent(double rate, bool any, int width = 10)
 {
     char text[32];
-    if (!any)
-        std::snprintf(text, sizeof text, "%*s", width, "-");
-    else
-        std::snprintf(text, sizeof text, "%*.1f%%", width - 1, 100 * rate);
+    std::snprintf(text, sizeof text, "%*s", width, any ? PercentText(rate).c_str() : "-");
     return text;
 }
 
