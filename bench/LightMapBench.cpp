@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "LightMap.h"
+#include "ScanVerdict.h"
 #include "SynthScene.h"
 
 namespace {

@@ -5,8 +5,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
-#if defined(__SSE2__)
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -166,6 +169,84 @@ void RelightFrameSse2(FrameData& frame, const LightChange& change)
             RelightPair(frame, x, y, factors);
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+
+// Both pixels of a pair get the pair's value: the first pair in the low
+// lanes, the second in the high.
+__attribute__((target("avx2"))) inline __m256d PerPair(double first, double second)
+{
+    return _mm256_set_pd(second, second, first, first);
+}
+
+__attribute__((target("avx2"))) inline __m256d ClampByte4(__m256d value)
+{
+    return _mm256_min_pd(_mm256_max_pd(value, _mm256_set1_pd(LowestByte)), _mm256_set1_pd(HighestByte));
+}
+
+__attribute__((target("avx2"))) inline __m256d RoundHalfEven4(__m256d value)
+{
+    const __m256d shift = _mm256_set1_pd(0x1.8p52);
+    return _mm256_sub_pd(_mm256_add_pd(value, shift), shift);
+}
+
+// RelightPair for two pairs at once, pixels x to x + 3 in the four lanes of
+// a vector: the same operations on the same doubles in the same order. The
+// pairs' chroma sums come from one horizontal add, each even pixel's value
+// plus its odd neighbour's, as the two-lane path adds them.
+__attribute__((target("avx2"))) void RelightTwoPairs(FrameData& frame, int x, int y, const LevelFactors& factors)
+{
+    const double uc0 = frame[UOffset(x, y)] - ChromaOffset, uc1 = frame[UOffset(x + 2, y)] - ChromaOffset;
+    const double vc0 = frame[VOffset(x, y)] - ChromaOffset, vc1 = frame[VOffset(x + 2, y)] - ChromaOffset;
+    const __m256d luma = _mm256_set_pd(frame[LumaOffset(x + 3, y)], frame[LumaOffset(x + 2, y)],
+                                       frame[LumaOffset(x + 1, y)], frame[LumaOffset(x, y)]);
+    const __m256d redSum = _mm256_add_pd(PerPair(RedFromV * vc0, RedFromV * vc1), luma);
+    const __m256d greenSum =
+        _mm256_sub_pd(_mm256_sub_pd(_mm256_mul_pd(_mm256_set1_pd(GreenFromY), luma),
+                                    PerPair(GreenFromV * vc0, GreenFromV * vc1)),
+                      PerPair(GreenFromU * uc0, GreenFromU * uc1));
+    const __m256d blueSum = _mm256_add_pd(PerPair(BlueFromU * uc0, BlueFromU * uc1), luma);
+    const __m256d red = ClampByte4(_mm256_mul_pd(redSum, _mm256_set1_pd(factors.red)));
+    const __m256d green = ClampByte4(_mm256_mul_pd(greenSum, _mm256_set1_pd(factors.green)));
+    const __m256d blue = ClampByte4(_mm256_mul_pd(blueSum, _mm256_set1_pd(factors.blue)));
+    const __m256d newLuma =
+        _mm256_mul_pd(_mm256_add_pd(_mm256_add_pd(green, _mm256_mul_pd(_mm256_set1_pd(LumaFromRed), red)),
+                                    _mm256_mul_pd(_mm256_set1_pd(LumaFromBlue), blue)),
+                      _mm256_set1_pd(LumaScale));
+    const __m256d newU = _mm256_add_pd(_mm256_set1_pd(ChromaOffset),
+                                       _mm256_mul_pd(_mm256_sub_pd(blue, newLuma), _mm256_set1_pd(UFromBlue)));
+    const __m256d newV = _mm256_add_pd(_mm256_set1_pd(ChromaOffset),
+                                       _mm256_mul_pd(_mm256_sub_pd(red, newLuma), _mm256_set1_pd(VFromRed)));
+    // U and V of the first pair, then of the second.
+    const __m256d means = _mm256_mul_pd(_mm256_hadd_pd(newU, newV), _mm256_set1_pd(0.5));
+    alignas(16) std::int32_t lumaBytes[4], chromaBytes[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lumaBytes), _mm256_cvttpd_epi32(ClampByte4(RoundHalfEven4(newLuma))));
+    _mm_store_si128(reinterpret_cast<__m128i*>(chromaBytes), _mm256_cvttpd_epi32(ClampByte4(RoundHalfEven4(means))));
+    for (int pixel = 0; pixel < 4; ++pixel)
+        frame[LumaOffset(x + pixel, y)] = static_cast<std::uint8_t>(lumaBytes[pixel]);
+    for (int pair = 0; pair < 2; ++pair) {
+        frame[UOffset(x + 2 * pair, y)] = static_cast<std::uint8_t>(chromaBytes[2 * pair]);
+        frame[VOffset(x + 2 * pair, y)] = static_cast<std::uint8_t>(chromaBytes[2 * pair + 1]);
+    }
+}
+
+// Four pixels at a time where the processor has AVX2: the light map
+// re-lights each frame at 169 lights.
+__attribute__((target("avx2"))) void RelightFrameAvx2(FrameData& frame, const LightChange& change)
+{
+    const LevelFactors factors = FactorsOf(change);
+    for (int y = 0; y < FrameHeight; ++y)
+        for (int x = 0; x < FrameWidth; x += 4)
+            RelightTwoPairs(frame, x, y, factors);
+}
+
+bool Avx2Built()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+
+#endif
+
 }  // namespace
 
 #endif
@@ -186,23 +267,33 @@ void RelightFramePortable(FrameData& frame, const LightChange& change)
     }
 }
 
-constexpr std::array Relighters{
-    RelightVariant{"portable", RelightFramePortable},
+// The variants this processor can run, asked once, on first use.
+const std::vector<RelightVariant>& Relighters()
+{
+    static const std::vector<RelightVariant> variants = [] {
+        std::vector<RelightVariant> built{{"portable", RelightFramePortable}};
 #if defined(__SSE2__)
-    RelightVariant{"sse2", RelightFrameSse2},
+        built.push_back({"sse2", RelightFrameSse2});
+#if defined(__x86_64__) || defined(__i386__)
+        if (Avx2Built())
+            built.push_back({"avx2", RelightFrameAvx2});
 #endif
-};
+#endif
+        return built;
+    }();
+    return variants;
+}
 
 }  // namespace
 
 std::span<const RelightVariant> RelightVariants()
 {
-    return Relighters;
+    return Relighters();
 }
 
 void RelightFrame(FrameData& frame, const LightChange& change)
 {
     if (change == LightChange{})
         return;
-    Relighters.back().relight(frame, change);
+    Relighters().back().relight(frame, change);
 }

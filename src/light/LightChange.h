@@ -96,5 +96,6 @@ struct RelightVariant {
     void (*relight)(FrameData& frame, const LightChange& change);
 };
 
-// Every variant built in, the portable one first and the fastest last.
+// Every variant built in that this processor can run, the portable one first
+// and the fastest last.
 std::span<const RelightVariant> RelightVariants();
