@@ -29,9 +29,10 @@ namespace {
 constexpr std::size_t SelectionFrames = 600;
 
 // Over a light range the search judges on this many frames of the sample
-// re-lit, an equal share at each of the estimate's nine lights. 900 chose rules as good under new
-// light as 1,200 did (BM_FitUnderNewLight), and the search took a little
-// over half the time (BM_RulesFitLightRange).
+// re-lit, an equal share at each of the estimate's nine lights. 900 chose
+// rules as good under new light as 1,200 did (BM_FitUnderNewLight, measured
+// when the search judged the range's centre and corners), and the search
+// took a little over half the time (BM_RulesFitLightRange).
 constexpr std::size_t SelectionFramesOverLight = 900;
 
 // At most this many held-out frames are kept from the first pass: the chosen
@@ -47,11 +48,11 @@ constexpr std::size_t EstimateFrames = 600;
 constexpr std::size_t StartingPoints = 4;
 // Levels a refined bound may move beyond every starting point's boxes.
 constexpr int RefineMargin = 24;
-// Progress units of the search between the two passes over the frames, as
-// many as reading four samples' worth of frames: the search over the sample
-// takes about as long as reading a few thousand frames. Within it the units
-// go by candidates judged and boxes of refinement sweeps tried, so that the
-// figure moves every fraction of a second.
+// Progress units of the search between the two passes over the frames,
+// weighed as reading four samples' worth of frames: its time depends on the
+// sample, not on the length of the recording. Within it the units go by
+// candidates judged and boxes of refinement sweeps tried, so that the figure
+// keeps moving while the search works.
 constexpr std::size_t SearchUnits = 4 * SelectionFrames;
 
 // The search's steps done of its total, reported as a share of SearchUnits
