@@ -166,6 +166,8 @@ TEST(ReportCommand, FiguresUnderLightAreTheEstimateOnTheSameFramesPerRecording)
                   std::string::npos);
     }
     EXPECT_EQ(html.find("id=\"rules-light-expected\""), std::string::npos) << "never pooled";
+    // The range's numbers as given, not rounded to two places.
+    EXPECT_NE(html.find("Under light gain 0.35 to 1.2, tint -0.25 to 0.1, relative to"), std::string::npos);
     // A map per recording, each with both rule sets and their difference.
     std::size_t maps = 0;
     for (std::size_t at = html.find("<svg class=\"light-map\""); at != std::string::npos;
