@@ -171,13 +171,6 @@ void RelightFrameSse2(FrameData& frame, const LightChange& change)
 
 #if defined(__x86_64__) || defined(__i386__)
 
-// Both pixels of a pair get the pair's value: the first pair in the low
-// lanes, the second in the high.
-__attribute__((target("avx2"))) inline __m256d PerPair(double first, double second)
-{
-    return _mm256_set_pd(second, second, first, first);
-}
-
 __attribute__((target("avx2"))) inline __m256d ClampByte4(__m256d value)
 {
     return _mm256_min_pd(_mm256_max_pd(value, _mm256_set1_pd(LowestByte)), _mm256_set1_pd(HighestByte));
@@ -189,44 +182,52 @@ __attribute__((target("avx2"))) inline __m256d RoundHalfEven4(__m256d value)
     return _mm256_sub_pd(_mm256_add_pd(value, shift), shift);
 }
 
+// The bytes of `group` at positions a, b, c and d, as the four lanes.
+__attribute__((target("avx2"))) inline __m256d ByteLanes(__m128i group, char a, char b, char c, char d)
+{
+    const __m128i order = _mm_setr_epi8(a, -1, -1, -1, b, -1, -1, -1, c, -1, -1, -1, d, -1, -1, -1);
+    return _mm256_cvtepi32_pd(_mm_shuffle_epi8(group, order));
+}
+
+// The product of `factor` and each lane, as the scalar code multiplies them.
+__attribute__((target("avx2"))) inline __m256d Times4(double factor, __m256d value)
+{
+    return _mm256_mul_pd(_mm256_set1_pd(factor), value);
+}
+
 // RelightPair for two pairs at once, pixels x to x + 3 in the four lanes of
 // a vector: the same operations on the same doubles in the same order. The
-// pairs' chroma sums come from one horizontal add, each even pixel's value
-// plus its odd neighbour's, as the two-lane path adds them.
+// two pairs are the eight bytes U, Y, V, Y, U, Y, V, Y from UOffset(x, y),
+// read and written whole. The pairs' chroma sums come from one horizontal
+// add, each even pixel's value plus its odd neighbour's, as the two-lane
+// path adds them.
 __attribute__((target("avx2"))) void RelightTwoPairs(FrameData& frame, int x, int y, const LevelFactors& factors)
 {
-    const double uc0 = frame[UOffset(x, y)] - ChromaOffset, uc1 = frame[UOffset(x + 2, y)] - ChromaOffset;
-    const double vc0 = frame[VOffset(x, y)] - ChromaOffset, vc1 = frame[VOffset(x + 2, y)] - ChromaOffset;
-    const __m256d luma = _mm256_set_pd(frame[LumaOffset(x + 3, y)], frame[LumaOffset(x + 2, y)],
-                                       frame[LumaOffset(x + 1, y)], frame[LumaOffset(x, y)]);
-    const __m256d redSum = _mm256_add_pd(PerPair(RedFromV * vc0, RedFromV * vc1), luma);
-    const __m256d greenSum =
-        _mm256_sub_pd(_mm256_sub_pd(_mm256_mul_pd(_mm256_set1_pd(GreenFromY), luma),
-                                    PerPair(GreenFromV * vc0, GreenFromV * vc1)),
-                      PerPair(GreenFromU * uc0, GreenFromU * uc1));
-    const __m256d blueSum = _mm256_add_pd(PerPair(BlueFromU * uc0, BlueFromU * uc1), luma);
+    std::uint8_t* const bytes = &frame[UOffset(x, y)];
+    const __m128i group = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes));
+    const __m256d luma = ByteLanes(group, 1, 3, 5, 7);
+    const __m256d offset = _mm256_set1_pd(ChromaOffset);
+    const __m256d uc = _mm256_sub_pd(ByteLanes(group, 0, 0, 4, 4), offset);
+    const __m256d vc = _mm256_sub_pd(ByteLanes(group, 2, 2, 6, 6), offset);
+    const __m256d redSum = _mm256_add_pd(Times4(RedFromV, vc), luma);
+    const __m256d greenSum = _mm256_sub_pd(_mm256_sub_pd(Times4(GreenFromY, luma), Times4(GreenFromV, vc)),
+                                           Times4(GreenFromU, uc));
+    const __m256d blueSum = _mm256_add_pd(Times4(BlueFromU, uc), luma);
     const __m256d red = ClampByte4(_mm256_mul_pd(redSum, _mm256_set1_pd(factors.red)));
     const __m256d green = ClampByte4(_mm256_mul_pd(greenSum, _mm256_set1_pd(factors.green)));
     const __m256d blue = ClampByte4(_mm256_mul_pd(blueSum, _mm256_set1_pd(factors.blue)));
-    const __m256d newLuma =
-        _mm256_mul_pd(_mm256_add_pd(_mm256_add_pd(green, _mm256_mul_pd(_mm256_set1_pd(LumaFromRed), red)),
-                                    _mm256_mul_pd(_mm256_set1_pd(LumaFromBlue), blue)),
-                      _mm256_set1_pd(LumaScale));
-    const __m256d newU = _mm256_add_pd(_mm256_set1_pd(ChromaOffset),
-                                       _mm256_mul_pd(_mm256_sub_pd(blue, newLuma), _mm256_set1_pd(UFromBlue)));
-    const __m256d newV = _mm256_add_pd(_mm256_set1_pd(ChromaOffset),
-                                       _mm256_mul_pd(_mm256_sub_pd(red, newLuma), _mm256_set1_pd(VFromRed)));
+    const __m256d newLuma = Times4(
+        LumaScale, _mm256_add_pd(_mm256_add_pd(green, Times4(LumaFromRed, red)), Times4(LumaFromBlue, blue)));
+    const __m256d newU = _mm256_add_pd(offset, Times4(UFromBlue, _mm256_sub_pd(blue, newLuma)));
+    const __m256d newV = _mm256_add_pd(offset, Times4(VFromRed, _mm256_sub_pd(red, newLuma)));
     // U and V of the first pair, then of the second.
-    const __m256d means = _mm256_mul_pd(_mm256_hadd_pd(newU, newV), _mm256_set1_pd(0.5));
-    alignas(16) std::int32_t lumaBytes[4], chromaBytes[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(lumaBytes), _mm256_cvttpd_epi32(ClampByte4(RoundHalfEven4(newLuma))));
-    _mm_store_si128(reinterpret_cast<__m128i*>(chromaBytes), _mm256_cvttpd_epi32(ClampByte4(RoundHalfEven4(means))));
-    for (int pixel = 0; pixel < 4; ++pixel)
-        frame[LumaOffset(x + pixel, y)] = static_cast<std::uint8_t>(lumaBytes[pixel]);
-    for (int pair = 0; pair < 2; ++pair) {
-        frame[UOffset(x + 2 * pair, y)] = static_cast<std::uint8_t>(chromaBytes[2 * pair]);
-        frame[VOffset(x + 2 * pair, y)] = static_cast<std::uint8_t>(chromaBytes[2 * pair + 1]);
-    }
+    const __m256d means = Times4(0.5, _mm256_hadd_pd(newU, newV));
+    const __m128i lumaBytes = _mm256_cvttpd_epi32(ClampByte4(RoundHalfEven4(newLuma)));
+    const __m128i chromaBytes = _mm256_cvttpd_epi32(ClampByte4(RoundHalfEven4(means)));
+    // U, Y, V, Y of the first pair and then of the second, as bytes.
+    const __m128i words = _mm_packs_epi32(_mm_unpacklo_epi32(chromaBytes, lumaBytes),
+                                          _mm_unpackhi_epi32(chromaBytes, lumaBytes));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(bytes), _mm_packus_epi16(words, words));
 }
 
 // Four pixels at a time where the processor has AVX2: the light map
