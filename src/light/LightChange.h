@@ -1,7 +1,7 @@
 #pragma once
 
+#include <span>
 #include <string>
-#include <vector>
 
 #include "FrameData.h"
 #include "PixelPair.h"
@@ -32,28 +32,31 @@ struct LightRange {
     friend bool operator==(const LightRange&, const LightRange&) = default;
 };
 
-// The light a device meets between a session in the lab and one in a hall,
-// outdoors or at dusk, relative to the light learnt under: exposure from 0.4
-// to 2.5 times, and a white balance from cool to warm by 0.2 either way.
-inline constexpr LightRange ChangingLight{0.4, 2.5, -0.2, 0.2};
+// The gains a range may hold: a hundredth to a hundred times the light
+// learnt under, more than six stops either way, beyond what any exposure
+// control the device meets reaches. Past them a frame is black or white
+// whatever its colours, and the factors would leave the doubles' range.
+inline constexpr double LowestGain = 0.01;
+inline constexpr double HighestGain = 100;
 
-// The range to fit for when a device tuned in the lab goes where the light is
-// darker and cooler (a hall, daylight in shade, dusk): from a third of the
-// lab's exposure to a little above it, from much cooler to a little warmer.
-inline constexpr LightRange DarkerAndCooler{0.35, 1.2, -0.25, 0.1};
-
-// "" when the range can be used; otherwise what is wrong with it: gains above
-// 0, tints between -1 and 1 (exclusive), each low end at most its high end.
+// "" when the range can be used; otherwise what is wrong with it: gains from
+// LowestGain to HighestGain, tints between -1 and 1 (exclusive), each low end
+// at most its high end.
 const char* LightRangeProblem(const LightRange& range);
 
-// The range as the fit's output and the window name it: "gain 0.35 to 1.2,
-// tint -0.25 to 0.1" (each number as printf's %g writes it).
+// A number as the tool and the reports print a light: the shortest text that
+// reads back as the same double, e.g. "0.35", "0.004", "1e+60".
+std::string LightNumberText(double value);
+
+// The range as the fit's output, the report and the window name it:
+// "gain 0.35 to 1.2, tint -0.25 to 0.1" (each number by LightNumberText).
 std::string LightRangeText(const LightRange& range);
 
-// The four corners of the range and its centre (the geometric mean of the
-// gains, the mean of the tints), centre first; a range that is a single
-// light gives it once, a line its two ends and its centre.
-std::vector<LightChange> CornersAndCentre(const LightRange& range);
+// The middle of the range: the geometric mean of its gains (gains multiply:
+// 1 for 0.5 to 2, exactly), sqrt(low * high), and the mean of its tints. A
+// usable range's product of gains lies within 1e-4 to 1e4, so it never
+// overflows nor underflows.
+LightChange RangeCentre(const LightRange& range);
 
 // How a change of light moves a colour. A camera level L = 255 * c^(1/gamma)
 // of linear light c becomes 255 * (k c)^(1/gamma) = k^(1/gamma) * L under a
@@ -62,7 +65,8 @@ std::vector<LightChange> CornersAndCentre(const LightRange& range);
 //   R' = clamp(R * (gain (1 + tint))^(1/gamma), 0, 255)
 //   G' = clamp(G * gain^(1/gamma), 0, 255)
 //   B' = clamp(B * (gain (1 - tint))^(1/gamma), 0, 255)
-//   (Y', U', V') = InverseColour(R', G', B')
+//   (Y', U', V') = InverseColour(R', G', B'), its divisions taken as
+//   multiplications by the divisors' reciprocals
 // in doubles, in this order. It is exact for a colour the camera saw
 // unclipped, and approximate where:
 // - a camera level was clipped at 255 before: the light above it is lost, so
@@ -78,5 +82,20 @@ Yuv Relit(const Yuv& colour, const LightChange& change);
 // rounded half to even and clamped to a byte as the camera stores it. The
 // trailer is left alone. Because the pair shares one chroma, a pixel whose
 // own chroma differed from its neighbour's moves slightly differently than
-// it would have in the camera.
+// it would have in the camera. The light learnt under (gain 1, tint 0)
+// leaves the frame as it is, byte for byte: moving it there and back would
+// clip colours outside the camera's gamut and round each pair's chroma again.
+// Runs the fastest variant built in; all give the same bytes.
 void RelightFrame(FrameData& frame, const LightChange& change);
+
+// One implementation of RelightFrame's moves (the identity included: a
+// variant moves every pixel, whatever the light). Each gives exactly the
+// bytes of the portable one, which is Relit and StorePixelPair pair by pair.
+struct RelightVariant {
+    const char* name;
+    void (*relight)(FrameData& frame, const LightChange& change);
+};
+
+// Every variant built in that this processor can run, the portable one first
+// and the fastest last.
+std::span<const RelightVariant> RelightVariants();

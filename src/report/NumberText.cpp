@@ -11,6 +11,11 @@ std::string FixedText(double value, int decimals)
     return text;
 }
 
+std::string PercentText(double rate)
+{
+    return FixedText(rate * 100, 1) + "%";
+}
+
 std::string ExactText(double value)
 {
     std::array<char, 32> text{};

@@ -1,47 +1,66 @@
+#include "LightMapSvg.h"
 #include "MarkupText.h"
 #include "NumberText.h"
 #include "ReportSections.h"
 
 namespace {
 
-std::string Percent(double rate)
-{
-    return FixedText(rate * 100, 1) + "%";
-}
-
 // A rate's cell, its exact value in data-value under `id`.
 std::string RateCell(const std::string& id, const std::optional<double>& rate)
 {
     if (!rate)
         return "<td class=\"n\" id=\"" + id + "\">none</td>";
-    return "<td class=\"n\" id=\"" + id + "\" data-value=\"" + ExactText(*rate) + "\">" + Percent(*rate) + "</td>";
+    return "<td class=\"n\" id=\"" + id + "\" data-value=\"" + ExactText(*rate) + "\">" + PercentText(*rate) + "</td>";
 }
 
 std::string LightName(const LightChange& light, bool centre)
 {
-    return (centre ? "centre: gain " : "gain ") + FixedText(light.gain, 3) + ", tint " + FixedText(light.tint, 3);
+    return (centre ? "centre: gain " : "gain ") + LightNumberText(light.gain) + ", tint " +
+           LightNumberText(light.tint);
 }
 
-// "name: 91.2% expected, worst 84.0%" with both figures under ids.
-std::string EstimateWords(const std::string& name, const std::string& side, const LightEstimate& estimate)
+// "name: 91.2% expected, worst 84.0%" with both figures under ids that
+// begin with `id`.
+std::string EstimateWords(const std::string& name, const std::string& id, const LightEstimate& estimate)
 {
-    return EscapeMarkup(name) + ": <b><span id=\"" + side + "-light-expected\" data-value=\"" +
-           ExactText(estimate.expected) + "\">" + Percent(estimate.expected) + "</span></b> expected, worst <span id=\"" +
-           side + "-light-worst\" data-value=\"" + ExactText(estimate.worst) + "\">" + Percent(estimate.worst) +
+    return EscapeMarkup(name) + ": <b><span id=\"" + id + "-light-expected\" data-value=\"" +
+           ExactText(estimate.expected) + "\">" + PercentText(estimate.expected) + "</span></b> expected, worst <span id=\"" +
+           id + "-light-worst\" data-value=\"" + ExactText(estimate.worst) + "\">" + PercentText(estimate.worst) +
            "</span>";
 }
 
-std::string LightTable(const ReportHeading& heading, const ReportLight& light)
+std::string LightTable(const ReportHeading& heading, const RecordingLight& light, const std::string& prefix)
 {
     std::string html = "<table>\n<tr><th>light</th><th>" + EscapeMarkup(heading.rulesName) + "</th><th>" +
                        EscapeMarkup(heading.againstName) + "</th></tr>\n";
     for (std::size_t at = 0; at < light.rules.lights.size(); ++at) {
         const std::string number = std::to_string(at);
         html += "<tr><th>" + LightName(light.rules.lights[at], at == 0) + "</th>" +
-                RateCell("rules-light-" + number, light.rules.agreement[at]) +
-                RateCell("against-light-" + number, light.against.agreement[at]) + "</tr>\n";
+                RateCell(prefix + "rules-light-" + number, light.rules.agreement[at]) +
+                RateCell(prefix + "against-light-" + number, light.against.agreement[at]) + "</tr>\n";
     }
     return html + "</table>\n";
+}
+
+// One recording's figures: both estimates, the frames they come from, the
+// table of lights and the map. Ids begin with `prefix`.
+std::string RecordingLightPart(const ReportHeading& heading, const ReportLight& light, const RecordingLight& recording,
+                               const std::string& prefix)
+{
+    if (recording.rules.frames == 0)
+        return "<p>No frame of it could be read to re-light.</p>\n";
+    std::vector<std::string> names{heading.rulesName};
+    if (recording.map.agree.size() == 2)
+        names.push_back(heading.againstName);
+    const std::string frames = std::to_string(recording.rules.frames);
+    return "<p>" + EstimateWords(heading.rulesName, prefix + "rules", recording.rules) + "; " +
+           EstimateWords(heading.againstName, prefix + "against", recording.against) + ", from <span id=\"" + prefix +
+           "light-frames\" data-value=\"" + frames + "\">" + frames + "</span> frames.</p>\n" +
+           LightTable(heading, recording, prefix) +
+           "<p>Over a wider grid of light, the frames re-lit at each cell (the ring marks their own light, the "
+           "rectangle the range above):</p>\n" +
+           LightMapSvg(recording.map, names, {{"the range judged: " + LightRangeText(light.range), light.range}},
+                       false);
 }
 
 }  // namespace
@@ -70,18 +89,21 @@ std::string LightSection(const ReportHeading& heading, const std::optional<Repor
 {
     if (!light)
         return {};
-    const LightRange& range = light->rules.range;
-    std::string html = "<h3 id=\"light\">Under other light</h3>\n<p>Under light gain " + FixedText(range.gainLow, 2) +
-                       " to " + FixedText(range.gainHigh, 2) + ", tint " + FixedText(range.tintLow, 2) + " to " +
-                       FixedText(range.tintHigh, 2) + ": ";
-    if (light->rules.frames == 0)
-        return html + "no frame could be read to re-light.</p>\n";
-    html += EstimateWords(heading.rulesName, "rules", light->rules) + "; " +
-            EstimateWords(heading.againstName, "against", light->against) + ".</p>\n<p>From <span id=\"light-frames\" "
-            "data-value=\"" + std::to_string(light->rules.frames) + "\">" + std::to_string(light->rules.frames) +
-            "</span> frames evenly spread over those scanned, each re-lit at the centre of the range, the middles "
-            "of its edges and its corners and judged against its stored circle. Expected is the mean over the range "
-            "(Simpson's rule: the centre counts 16/36, each middle 4/36, each corner 1/36); worst is the lowest "
-            "light's.</p>\n";
-    return html + LightTable(heading, *light);
+    const bool several = light->recordings.size() > 1;
+    std::string html =
+        "<h3 id=\"light\">Under other light</h3>\n<p>Under light " + LightRangeText(light->range) +
+        ", relative to the light each recording was made under: up to " + std::to_string(LightSampleFrames) +
+        " frames evenly spread over those scanned, each re-lit at the centre of the range, the middles of its edges "
+        "and its corners and judged against its stored circle" +
+        (several ? ", each recording from its own light, never pooled" : "") + ". " + EscapeMarkup(UnderLightMeaning) +
+        " (Simpson's rule: the centre counts 16/36, each middle 4/36, each corner 1/36). rules fit re-lights the "
+        "frames it holds out instead, so its figures come from other frames.</p>\n";
+    for (std::size_t at = 0; at < light->recordings.size(); ++at) {
+        const RecordingLight& recording = light->recordings[at];
+        if (several)
+            html += "<h4>" + EscapeMarkup(recording.folder) + "</h4>\n";
+        html += RecordingLightPart(heading, *light, recording,
+                                   several ? "recording-" + std::to_string(at + 1) + "-" : std::string());
+    }
+    return html;
 }

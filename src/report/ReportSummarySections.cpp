@@ -44,7 +44,7 @@ std::string FigureCell(const Figure& figure, const std::string& side, const Scan
     const std::optional<double> value = figure.value(summary);
     std::string shown = "none";
     if (value && figure.key == "agreementRate")
-        shown = FixedText(*value * 100, 1) + "%";
+        shown = PercentText(*value);
     else if (value && figure.pixels)
         shown = FixedText(*value, 2) + " px";
     else if (value)

@@ -83,7 +83,7 @@ std::string WorstList(const ScanSummary& summary)
 
 std::string RateText(std::optional<double> rate)
 {
-    return rate ? FixedText(*rate * 100, 1) + "%" : "n/a (no frame read)";
+    return rate ? PercentText(*rate) : "n/a (no frame read)";
 }
 
 std::size_t FileColumnWidth(const std::vector<FrameSource>& sources)

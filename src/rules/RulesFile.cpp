@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <set>
 #include <span>
@@ -102,11 +103,29 @@ ColourBox ReadBox(const json& box, std::size_t number)
                      ReadRange(box, rulesjson::V, where)};
 }
 
+std::optional<LightRange> ReadFittedForLight(const json& document)
+{
+    if (!document.contains(rulesjson::FittedForLight))
+        return std::nullopt;
+    const json& range = document.at(rulesjson::FittedForLight);
+    const std::string what = Quoted(rulesjson::FittedForLight);
+    if (!range.is_array() || range.size() != 4 ||
+        !std::all_of(range.begin(), range.end(), [](const json& value) { return value.is_number(); }))
+        throw BadRules{what + " must be four numbers [gainLow, gainHigh, tintLow, tintHigh], not " + range.dump()};
+    const LightRange light{range[0].get<double>(), range[1].get<double>(), range[2].get<double>(),
+                           range[3].get<double>()};
+    if (const char* problem = LightRangeProblem(light); *problem != '\0')
+        throw BadRules{what + ": " + problem};
+    return light;
+}
+
 ColourRules ReadRules(const json& document)
 {
     if (!document.is_object())
         throw BadRules{"the file must hold one JSON object, {\"rules\": [...]}"};
-    RefuseUnknownKeys(document, {rulesjson::Rules, rulesjson::BusyAbove, rulesjson::SmallestRejectedRadius}, "");
+    RefuseUnknownKeys(
+        document,
+        {rulesjson::Rules, rulesjson::BusyAbove, rulesjson::SmallestRejectedRadius, rulesjson::FittedForLight}, "");
     if (!document.contains(rulesjson::Rules))
         throw BadRules{"no rules: the key \"rules\" is missing"};
     const json& boxes = document.at(rulesjson::Rules);
@@ -148,9 +167,11 @@ RulesFileResult ParseRules(std::string_view json, const std::string& name)
 {
     RulesFileResult result;
     try {
-        ColourRules rules = ReadRules(ParseText(json));
+        const nlohmann::json document = ParseText(json);
+        ColourRules rules = ReadRules(document);
         if (const std::string problem = RulesProblem(rules); !problem.empty())
             throw BadRules{problem};
+        result.FittedForLight = ReadFittedForLight(document);
         result.Rules = std::move(rules);
     } catch (const BadRules& bad) {
         result.Error = name + ": " + bad.problem;
@@ -182,7 +203,7 @@ RulesFileResult ReadRulesFile(const std::string& path)
     return ParseRules(text, shown);
 }
 
-std::string RulesJson(const ColourRules& rules)
+std::string RulesJson(const ColourRules& rules, const std::optional<LightRange>& fittedForLight)
 {
     const auto range = [](const ColourRange& r) {
         return "[" + std::to_string(r.Low) + ", " + std::to_string(r.High) + "]";
@@ -196,6 +217,10 @@ std::string RulesJson(const ColourRules& rules)
     }
     text += "  ],\n  \"" + std::string(rulesjson::BusyAbove) + "\": " + std::to_string(rules.BusyAbove) + ",\n";
     text += "  \"" + std::string(rulesjson::SmallestRejectedRadius) +
-            "\": " + std::to_string(rules.SmallestRejectedRadius) + "\n}\n";
-    return text;
+            "\": " + std::to_string(rules.SmallestRejectedRadius);
+    if (fittedForLight)
+        text += ",\n  \"" + std::string(rulesjson::FittedForLight) + "\": [" +
+                LightNumberText(fittedForLight->gainLow) + ", " + LightNumberText(fittedForLight->gainHigh) + ", " +
+                LightNumberText(fittedForLight->tintLow) + ", " + LightNumberText(fittedForLight->tintHigh) + "]";
+    return text + "\n}\n";
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "ColourRules.h"
+#include "LightChange.h"
 
 // Rules files are small; anything larger is refused unread.
 inline constexpr std::size_t MaxRulesFileBytes = 1024 * 1024;
@@ -14,6 +15,9 @@ inline constexpr std::size_t MaxRulesFileBytes = 1024 * 1024;
 // and the problem, e.g. "rules.json: rule 2: \"u\" must be two numbers".
 struct RulesFileResult {
     std::optional<ColourRules> Rules;
+    // The light range the rules were fitted for, when the file names one
+    // (files written before ranges were recorded never do).
+    std::optional<LightRange> FittedForLight;
     std::string Error;
 };
 
@@ -26,5 +30,7 @@ RulesFileResult ReadRulesFile(const std::string& path);
 RulesFileResult ParseRules(std::string_view json, const std::string& name);
 
 // The text of a rules file holding `rules`, indented, keys in the order
-// rules, busyAbove, smallestRejectedRadius, ending in a newline.
-std::string RulesJson(const ColourRules& rules);
+// rules, busyAbove, smallestRejectedRadius, then fittedForLight when the
+// rules were fitted for a light range (its numbers as given), ending in a
+// newline.
+std::string RulesJson(const ColourRules& rules, const std::optional<LightRange>& fittedForLight = {});

@@ -70,6 +70,20 @@ LinearRgb Draw(SynthRandom& random, const AlbedoRange& range)
     return colour;
 }
 
+// The albedos a target of the colour asked for is drawn from: the linear
+// light of each camera level, (level / 255)^gamma, within a tenth either way
+// (as the orange's span), at most a white surface's.
+AlbedoRange AlbedosAround(const LitTargetColour& colour)
+{
+    AlbedoRange range{};
+    for (std::size_t channel = 0; channel < colour.size(); ++channel) {
+        const double albedo = std::pow(colour[channel] / 255.0, CameraGamma);
+        range.low[channel] = 0.9 * albedo;
+        range.high[channel] = std::min(1.0, 1.1 * albedo);
+    }
+    return range;
+}
+
 LinearRgb Mix(const LinearRgb& from, const LinearRgb& to, double amount)
 {
     LinearRgb mixed{};
@@ -169,8 +183,8 @@ double Encode(double value)
 
 }  // namespace
 
-LitScene::LitScene(SynthRandom& random, const SessionLight& session)
-    : m_light(DrawLight(random, session)), m_target(Draw(random, Orange))
+LitScene::LitScene(SynthRandom& random, const SessionLight& session, const std::optional<LitTargetColour>& target)
+    : m_light(DrawLight(random, session)), m_target(Draw(random, target ? AlbedosAround(*target) : Orange))
 {
 }
 

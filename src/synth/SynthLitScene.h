@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 
 #include "FrameData.h"
@@ -41,6 +42,10 @@ struct SessionLight {
     friend bool operator==(const SessionLight&, const SessionLight&) = default;
 };
 
+// A target colour as camera levels, red, green, blue: a surface of that
+// colour under full light at gain 1 (see SynthOptions::litTarget).
+using LitTargetColour = std::array<std::uint8_t, 3>;
+
 // A scene as a camera in a room sees it. Surfaces are painted in linear
 // light: a textured background of one or two materials (leaves, flowers,
 // wood, sand), and balls and bars shaded by the frame's light; ToCanvas then
@@ -50,10 +55,11 @@ struct SessionLight {
 class LitScene {
 public:
     // Draws the frame's light, exposure, tint and target colour; the
-    // exposure and tint within the session's ranges.
-    LitScene(SynthRandom& random, const SessionLight& session);
+    // exposure and tint within the session's ranges, the target's albedo
+    // within a tenth of `target`'s either way (orange without one).
+    LitScene(SynthRandom& random, const SessionLight& session, const std::optional<LitTargetColour>& target = {});
 
-    // The orange of the target ball and bar, drawn once per frame.
+    // The albedo of the target ball and bar, drawn once per frame.
     const LinearRgb& TargetAlbedo() const { return m_target; }
     // A red or yellow ball, next to the target's hue.
     static LinearRgb DecoyAlbedo(SynthRandom& random);

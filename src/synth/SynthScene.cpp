@@ -358,7 +358,7 @@ SynthScene MakeScene(std::uint64_t seed, int number, const SynthOptions& options
     SynthCanvas canvas;
     std::optional<LitScene> lit;
     if (options.lit) {
-        lit.emplace(random, options.light);
+        lit.emplace(random, options.light, options.litTarget);
         lit->PaintBackground(random);
     } else {
         PaintBackground(canvas, random);

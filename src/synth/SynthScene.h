@@ -71,6 +71,10 @@ struct SynthOptions {
     bool lit = false;
     // The exposure and white balance a lit scene's frames are drawn under.
     SessionLight light;
+    // A lit scene's target (ball and bar) in this colour instead of orange:
+    // red, green and blue as the camera stores a surface of that colour under
+    // full light at gain 1, e.g. 170, 200, 40 for a yellow-green ball.
+    std::optional<LitTargetColour> litTarget;
 
     friend bool operator==(const SynthOptions&, const SynthOptions&) = default;
 };

@@ -1,6 +1,7 @@
 #include "FitRules.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "AgreementProbe.h"
 #include "BoxSearch.h"
@@ -28,9 +29,10 @@ namespace {
 constexpr std::size_t SelectionFrames = 600;
 
 // Over a light range the search judges on this many frames of the sample
-// re-lit, an equal share at each light. 900 chose rules as good under new
-// light as 1,200 did (BM_FitUnderNewLight), and the search took a little
-// over half the time (BM_RulesFitLightRange).
+// re-lit, an equal share at each of the estimate's nine lights. 900 chose
+// rules as good under new light as 1,200 did (BM_FitUnderNewLight, measured
+// when the search judged the range's centre and corners), and the search
+// took a little over half the time (BM_RulesFitLightRange).
 constexpr std::size_t SelectionFramesOverLight = 900;
 
 // At most this many held-out frames are kept from the first pass: the chosen
@@ -46,9 +48,33 @@ constexpr std::size_t EstimateFrames = 600;
 constexpr std::size_t StartingPoints = 4;
 // Levels a refined bound may move beyond every starting point's boxes.
 constexpr int RefineMargin = 24;
-// Progress units of the search between the two passes over the frames: one
-// per starting point refined, and one for the last refinement.
-constexpr std::size_t SearchUnits = StartingPoints + 1;
+// Progress units of the search between the two passes over the frames,
+// weighed as reading four samples' worth of frames: its time depends on the
+// sample, not on the length of the recording. Within it the units go by
+// candidates judged and boxes of refinement sweeps tried, so that the figure
+// keeps moving while the search works.
+constexpr std::size_t SearchUnits = 4 * SelectionFrames;
+
+// The search's steps done of its total, reported as a share of SearchUnits
+// on the calling thread; helpers only count.
+class SearchProgress {
+public:
+    explicit SearchProgress(std::function<void(std::size_t units)> report) : m_report(std::move(report)) {}
+
+    void Expect(std::size_t steps) { m_total = std::max<std::size_t>(steps, 1); }
+    // Counts `steps` more done; `onCaller` reports the count so far.
+    void Add(std::size_t steps, bool onCaller)
+    {
+        const std::size_t done = m_done.fetch_add(steps) + steps;
+        if (onCaller && m_report)
+            m_report(std::min(done, m_total) * SearchUnits / m_total);
+    }
+
+private:
+    std::function<void(std::size_t)> m_report;
+    std::atomic<std::size_t> m_done{0};
+    std::size_t m_total = 1;
+};
 
 FitReport Failed(FitFailure failure, std::string error)
 {
@@ -115,7 +141,8 @@ bool Better(const ScoredRules& a, const ScoredRules& b)
 // The candidates with their scores on the sample, best first. Their probe
 // keeps just the colours they hold, and is let go before the refinement's.
 std::vector<ScoredRules> ScoreCandidates(const LearningFrames& gathered, const std::vector<ColourRules>& candidates,
-                                         double tolerance, unsigned workers, const std::stop_token& stop)
+                                         double tolerance, unsigned workers, SearchProgress& progress,
+                                         const std::stop_token& stop)
 {
     const AgreementProbe probe(gathered.sample, gathered.sampleStored, EnvelopeOf(candidates, 0), tolerance, workers,
                                stop);
@@ -124,22 +151,42 @@ std::vector<ScoredRules> ScoreCandidates(const LearningFrames& gathered, const s
         if (stop.stop_requested())
             break;
         scored.push_back(ScoredRules{rules, probe.Measure(rules, workers)});
+        progress.Add(1, true);
     }
     std::stable_sort(scored.begin(), scored.end(), Better);
     return scored;
 }
 
+// The steps of the search ahead: each candidate judged, and each box of
+// each sweep of the refinements, the fine one's counted at the most boxes.
+std::size_t SearchSteps(const std::vector<ColourRules>& candidates, std::size_t boxes)
+{
+    std::size_t steps = candidates.size();
+    for (std::size_t start = 0; start < std::min(StartingPoints, candidates.size()); ++start)
+        steps += RefineUnits(candidates[start], CoarseSteps);
+    ColourRules widest;
+    widest.Boxes.resize(boxes);
+    return steps + RefineUnits(widest, FineSteps);
+}
+
 // The search: candidates from the colour counts, judged by the detector on
 // the sample; the best few refined against it and cut to the boxes they
-// need; the best of those. `advance` is called after each refinement.
+// need; the best of those. `advance(units)` tells the units of SearchUnits
+// done, on the calling thread.
 ScoredRules SearchRules(const LearningFrames& gathered, const FitOptions& options, unsigned workers,
-                        const std::function<void()>& advance, const std::stop_token& stop)
+                        const std::function<void(std::size_t units)>& advance, const std::stop_token& stop)
 {
     std::vector<ColourRules> candidates = CandidateRules(gathered.histogram, options.boxes);
     for (ColourRules& sliced : SliceCandidates(gathered.histogram, options.boxes))
         if (std::find(candidates.begin(), candidates.end(), sliced) == candidates.end())
             candidates.push_back(std::move(sliced));
-    const std::vector<ScoredRules> scored = ScoreCandidates(gathered, candidates, options.tolerance, workers, stop);
+    SearchProgress progress(advance);
+    // The starts are not known until the candidates are judged; the
+    // estimate counts the first candidates' boxes, each start having at
+    // most the most boxes.
+    progress.Expect(SearchSteps(candidates, options.boxes));
+    const std::vector<ScoredRules> scored =
+        ScoreCandidates(gathered, candidates, options.tolerance, workers, progress, stop);
     if (scored.empty())
         return {};
     // The refinement's probe holds the colours the starts can reach, far
@@ -155,26 +202,27 @@ ScoredRules SearchRules(const LearningFrames& gathered, const FitOptions& option
     // taken in the order of the starts whichever finished first, to the
     // exact level.
     std::vector<ScoredRules> refined(starts);
-    std::size_t advanced = 0;
-    const auto advanceTo = [&](std::size_t done) {
-        for (; advanced < done; ++advanced)
-            advance();
-    };
-    ForEachChunk(
-        starts, WorkerCount(workers, starts), stop,
-        [&](std::size_t first, std::size_t end, unsigned) {
-            for (std::size_t start = first; start < end; ++start)
-                refined[start] = RefineRules(probe, scored[start].rules, limits, CoarseSteps, stop);
-        },
-        advanceTo);
-    advanceTo(starts);
+    ForEachChunk(starts, WorkerCount(workers, starts), stop, [&](std::size_t first, std::size_t end, unsigned worker) {
+        for (std::size_t start = first; start < end; ++start)
+            refined[start] = RefineRules(probe, scored[start].rules, limits, CoarseSteps, stop,
+                                         [&progress, worker](std::size_t units) { progress.Add(units, worker == 0); });
+    });
     ScoredRules best = scored.front();
     for (ScoredRules& start : refined)
         if (!start.rules.Boxes.empty() && Better(start, best))
             best = std::move(start);
-    best = RefineRules(probe, best.rules, limits, FineSteps, stop);
-    advance();
-    return DropUnneededBoxes(probe, std::move(best), workers);
+    best = RefineRules(probe, best.rules, limits, FineSteps, stop,
+                       [&progress](std::size_t units) { progress.Add(units, true); });
+    ScoredRules kept = DropUnneededBoxes(probe, std::move(best), workers);
+    if (advance)
+        advance(SearchUnits);
+    return kept;
+}
+
+std::string NoTargetUnderLight(const LightRange& range)
+{
+    return "no colour is found more often inside the circles than outside once the frames are re-lit across " +
+           LightRangeText(range);
 }
 
 double Rate(std::size_t agreeing, std::size_t frames)
@@ -195,6 +243,10 @@ FitReport Report(const LearningFrames& gathered, std::size_t fittedLearnt, std::
         (gathered.heldOut[position] ? deviceHeldOut : deviceLearnt) += gathered.deviceAgrees[position];
     }
     report.learnt.frames = gathered.count - report.heldOut.frames;
+    report.learnt.deviceAgreeing = deviceLearnt;
+    report.heldOut.deviceAgreeing = deviceHeldOut;
+    report.learnt.fittedAgreeing = fittedLearnt;
+    report.heldOut.fittedAgreeing = fittedHeldOut;
     report.learnt.device = Rate(deviceLearnt, report.learnt.frames);
     report.heldOut.device = Rate(deviceHeldOut, report.heldOut.frames);
     report.learnt.fitted = Rate(fittedLearnt, report.learnt.frames);
@@ -243,7 +295,10 @@ FitReport FitRules(const std::vector<FrameSource>& sources, const FitOptions& op
     const std::size_t again = total - SampledFrames(total, options.holdOutEvery);
     const std::size_t heldOutFrames =
         options.holdOutEvery > 0 ? total / static_cast<std::size_t>(options.holdOutEvery) : 0;
-    const std::size_t grandTotal = total + SearchUnits + again + std::min(heldOutFrames, EstimateFrames);
+    // The held-out sample is re-lit over the reference range, and over the
+    // range fitted for as well when there is one.
+    const std::size_t estimated = std::min(heldOutFrames, EstimateFrames);
+    const std::size_t grandTotal = total + SearchUnits + again + estimated * (options.light ? 2 : 1);
     const LearningFrames gathered = GatherLearningFrames(
         sources, options.holdOutEvery, SelectionFrames, EstimateFrames, options.tolerance, workers,
         [&](std::size_t done) {
@@ -263,20 +318,23 @@ FitReport FitRules(const std::vector<FrameSource>& sources, const FitOptions& op
     // are then measured on the frames outside the sample.
     if (CandidateRules(gathered.histogram, 1).empty())
         return Failed(FitFailure::NoTargetColour, "no colour is found more often inside the circles than outside");
-    std::size_t searched = 0;
     const LearningFrames spread =
         options.light ? SpreadOverLight(gathered, *options.light, SelectionFramesOverLight, workers, stop)
                       : LearningFrames{};
+    if (options.light && !stop.stop_requested() && CandidateRules(spread.histogram, 1).empty())
+        return Failed(FitFailure::NoTargetColour, NoTargetUnderLight(*options.light));
     const ScoredRules best = SearchRules(
         options.light ? spread : gathered, options, workers,
-        [&] {
-            ++searched;
+        [&](std::size_t units) {
             if (progress)
-                progress(total + searched, grandTotal);
+                progress(total + units, grandTotal);
         },
         stop);
     if (stop.stop_requested())
         return Failed(FitFailure::Stopped, "the fit was stopped");
+    if (best.rules.Boxes.empty())
+        return Failed(FitFailure::NoTargetColour, options.light ? NoTargetUnderLight(*options.light)
+                                                                : "no rules found that match the target colour");
 
     const std::size_t readAgainFrom = total + SearchUnits;
     const FileAgreement rest = MeasureOutsideSample(
@@ -290,14 +348,18 @@ FitReport FitRules(const std::vector<FrameSource>& sources, const FitOptions& op
         return Failed(FitFailure::Stopped, "the fit was stopped");
     if (rest.unreadable > 0)
         return Failed(FitFailure::Unreadable, UnreadableError(rest.firstError, rest.unreadable));
-    const std::size_t estimateFrom = readAgainFrom + again;
-    LightEstimate underLight = EstimateUnderLight(
-        gathered.heldOutSample, best.rules, options.light.value_or(ChangingLight), options.tolerance, workers,
-        [&](std::size_t done) {
-            if (progress)
-                progress(estimateFrom + done, grandTotal);
-        },
-        stop);
+    const auto estimateOver = [&](const LightRange& range, std::size_t from) {
+        return EstimateUnderLight(
+            gathered.heldOutSample, best.rules, range, options.tolerance, workers,
+            [&](std::size_t done) {
+                if (progress)
+                    progress(from + done, grandTotal);
+            },
+            stop);
+    };
+    LightEstimate underReference = estimateOver(ChangingLight, readAgainFrom + again);
+    LightEstimate underLight =
+        options.light ? estimateOver(*options.light, readAgainFrom + again + estimated) : underReference;
     if (stop.stop_requested())
         return Failed(FitFailure::Stopped, "the fit was stopped");
     if (progress)
@@ -307,6 +369,7 @@ FitReport FitRules(const std::vector<FrameSource>& sources, const FitOptions& op
     FitReport report = Report(gathered, SampleAgreement(gathered, best, options, workers) + rest.learntAgree,
                               heldOutSampleAgree + rest.heldOutAgree, best.rules);
     report.underLight = std::move(underLight);
+    report.underReference = std::move(underReference);
     report.fittedForLightRange = options.light.has_value();
     report.recordings = CountRecordings(sources);
     report.sampleFrames = gathered.sample.size();

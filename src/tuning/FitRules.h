@@ -24,10 +24,13 @@ struct FitOptions {
     std::optional<LightRange> light;
 };
 
-// Agreement rates, (agree + both empty) / frames, on one set of frames.
+// Agreement on one set of frames: the frames that agree (agree + both
+// empty), and their rates of the frames.
 struct FitAgreement {
     double fitted = 0;
     double device = 0;
+    std::size_t fittedAgreeing = 0;
+    std::size_t deviceAgreeing = 0;
     std::size_t frames = 0;
 };
 
@@ -55,6 +58,9 @@ struct FitReport {
     // light range fitted for, or ChangingLight when the fit was for the
     // frames' own light only.
     LightEstimate underLight;
+    // The same frames re-lit across ChangingLight, whatever the range fitted
+    // for: the figure that compares two fits.
+    LightEstimate underReference;
     bool fittedForLightRange = false;  // options.light was given
     // The recordings (folders) the frames came from: with one, every figure
     // above holds for its light only.
@@ -73,8 +79,10 @@ struct FitReport {
 // best ones against that agreement, and the chosen rules are measured on
 // every frame (those outside the samples read again). With a light range the
 // candidates are proposed and judged on the sample re-lit across it (see
-// SpreadOverLight). Last, the sample of held-out frames, kept from the first
-// pass, is judged re-lit across the range (see EstimateUnderLight).
+// SpreadOverLight); a range under which no colour is more often inside the
+// circles than outside fails as a recording without a target colour does.
+// Last, the sample of held-out frames, kept from the first pass, is judged
+// re-lit across ChangingLight and across the range (see EstimateUnderLight).
 // `progress(done, total)` is called on the calling thread through every
 // stage, from 0 to total, never going back. A stop request ends the fit
 // within a few tens of milliseconds in any stage. Every frame must be readable; none

@@ -1,26 +1,12 @@
 #include "LightEstimate.h"
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 #include "FrameJudge.h"
 #include "ParallelChunks.h"
 
 namespace {
-
-// The levels of one axis of the range, the middle first, and their Simpson weights.
-struct AxisLevels {
-    std::vector<double> levels;
-    std::vector<double> weights;
-};
-
-AxisLevels Levels(double low, double middle, double high)
-{
-    if (low == high)
-        return {{low}, {1}};
-    return {{middle, low, high}, {4.0 / 6, 1.0 / 6, 1.0 / 6}};
-}
 
 void Summarise(LightEstimate& estimate, const std::vector<std::vector<std::size_t>>& agreeByWorker)
 {
@@ -38,23 +24,6 @@ void Summarise(LightEstimate& estimate, const std::vector<std::vector<std::size_
 }
 
 }  // namespace
-
-WeightedLights LightsToEstimate(const LightRange& range)
-{
-    // Gains multiply, so their middle is the geometric mean: 1 for 0.5 to 2.
-    const AxisLevels gains = Levels(range.gainLow, std::sqrt(range.gainLow * range.gainHigh), range.gainHigh);
-    const AxisLevels tints = Levels(range.tintLow, (range.tintLow + range.tintHigh) / 2, range.tintHigh);
-    // Ordered by how many axes stand at an end: the centre, the edges' middles, the corners.
-    WeightedLights estimate;
-    for (std::size_t ends = 0; ends <= 2; ++ends)
-        for (std::size_t gain = 0; gain < gains.levels.size(); ++gain)
-            for (std::size_t tint = 0; tint < tints.levels.size(); ++tint)
-                if ((gain != 0 ? 1U : 0U) + (tint != 0 ? 1U : 0U) == ends) {
-                    estimate.lights.push_back({gains.levels[gain], tints.levels[tint]});
-                    estimate.weights.push_back(gains.weights[gain] * tints.weights[tint]);
-                }
-    return estimate;
-}
 
 LightEstimate EstimateUnderLight(const std::vector<FrameData>& frames, const ColourRules& rules,
                                  const LightRange& range, double tolerance, unsigned workers,

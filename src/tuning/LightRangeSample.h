@@ -3,15 +3,21 @@
 #include <stop_token>
 
 #include "LearningFrames.h"
-#include "LightChange.h"
+#include "RangeLights.h"
 
 // The learning frames as the fit over a light range sees them: frames of the
-// sample, evenly spread, each re-lit at every one of the range's corners and
-// its centre, at most `frames` in all, so every light of the range weighs
-// the same in judging the candidates. The colour counts that propose the
-// candidates are those of the whole sample under every one of those lights:
-// the colours the target takes across the range, not only the recording's
-// own. Everything else is as gathered. The frames are re-lit on `workers`
-// threads; a stop request leaves the rest undone, for the caller to drop.
+// sample re-lit at the nine lights the estimate judges (LightsToEstimate),
+// an equal share of the `frames` at each. Each light takes its frames evenly
+// spread over the sample from its own offset, so the lights do not all see
+// the same frames. The lights are the estimate's but not its weights:
+// weighed as the estimate weighs them (a corner 1/36, the centre 16/36) the
+// search gave up the range's corners, and on a cool session near a corner
+// kept 50.5 % against 68.0 % with even shares, while its expected figure
+// rose by only 0.6 points (67.2 against 66.6 %; FitUnderChangingLight).
+// The colour counts that propose the candidates are those of the whole
+// sample under every one of those lights: the colours the target takes
+// across the range, not only the recording's own. Everything else is as
+// gathered. The frames are re-lit on `workers` threads; a stop request
+// leaves the rest undone, for the caller to drop.
 LearningFrames SpreadOverLight(const LearningFrames& gathered, const LightRange& range, std::size_t frames,
                                unsigned workers, const std::stop_token& stop);

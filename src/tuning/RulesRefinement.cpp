@@ -31,16 +31,19 @@ public:
     }
 
     // One sweep over every bound and threshold at `step`; whether a move was kept.
-    bool Sweep(int step, const std::stop_token& stop)
+    bool Sweep(int step, const std::stop_token& stop, const std::function<void(std::size_t)>& done)
     {
         bool improved = false;
-        for (std::size_t box = 0; box < m_state.Rules().Boxes.size() && !stop.stop_requested(); ++box)
+        for (std::size_t box = 0; box < m_state.Rules().Boxes.size() && !stop.stop_requested(); ++box) {
             for (std::size_t axis = 0; axis < 3; ++axis)
                 for (const int direction : {-1, 1}) {
                     for (const bool low : {true, false})
                         improved = TryBound(box, axis, low, direction * step) || improved;
                     improved = TryShift(box, axis, direction * step) || improved;
                 }
+            if (done)
+                done(1);
+        }
         if (m_limits.thresholds)
             for (const int direction : {-1, 1})
                 improved = TryThresholds(direction) || improved;
@@ -104,15 +107,26 @@ private:
 }  // namespace
 
 ScoredRules RefineRules(const AgreementProbe& probe, const ColourRules& start, const RefineLimits& limits,
-                        std::span<const int> steps, std::stop_token stop)
+                        std::span<const int> steps, std::stop_token stop,
+                        const std::function<void(std::size_t units)>& done)
 {
     RefineState state(probe, start);
     Refiner refiner(probe, limits, state);
+    const std::size_t boxes = start.Boxes.size();
     for (const int step : steps)
         for (int sweep = 0; sweep < MaxSweepsPerStep && !stop.stop_requested(); ++sweep)
-            if (!refiner.Sweep(step, stop))
+            if (!refiner.Sweep(step, stop, done)) {
+                // The sweeps left out of this step, as if done.
+                if (done)
+                    done(static_cast<std::size_t>(MaxSweepsPerStep - sweep - 1) * boxes);
                 break;
+            }
     return ScoredRules{state.Rules(), state.Score()};
+}
+
+std::size_t RefineUnits(const ColourRules& start, std::span<const int> steps)
+{
+    return steps.size() * MaxSweepsPerStep * start.Boxes.size();
 }
 
 ScoredRules DropUnneededBoxes(const AgreementProbe& probe, ScoredRules rules, unsigned workers)

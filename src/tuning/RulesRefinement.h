@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <functional>
 #include <span>
 #include <stop_token>
 
@@ -27,9 +29,15 @@ struct ScoredRules {
 // Bounds stay within the probe's envelope. Judging by the detector's own
 // agreement, not by pixel counts, lets a box take a scattered background
 // colour the detector forgives, and keeps it from one that makes a blob.
-// A stop request ends it early with the best rules so far.
+// A stop request ends it early with the best rules so far. `done(units)` is
+// told of each box tried in a sweep, and of the sweeps a step leaves out when
+// no move helps any more, RefineUnits in all unless stopped.
 ScoredRules RefineRules(const AgreementProbe& probe, const ColourRules& start, const RefineLimits& limits,
-                        std::span<const int> steps, std::stop_token stop);
+                        std::span<const int> steps, std::stop_token stop,
+                        const std::function<void(std::size_t units)>& done = {});
+
+// The units RefineRules reports for `start` over `steps`: a box of a sweep each.
+std::size_t RefineUnits(const ColourRules& start, std::span<const int> steps);
 
 // Steps in levels: the coarse ones cross the gaps a search over cells
 // leaves, the fine ones place a bound on the exact level.

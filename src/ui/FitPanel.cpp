@@ -11,6 +11,7 @@
 
 #include "JobRunner.h"
 #include "LightRangeControls.h"
+#include "NumberText.h"
 #include "ShowMessage.h"
 #include "TuningControls.h"
 
@@ -27,7 +28,7 @@ constexpr int CompactSpacing = 2;
 
 QString Percent(double rate)
 {
-    return QStringLiteral("%1%").arg(rate * 100, 0, 'f', 1);
+    return QString::fromStdString(PercentText(rate));
 }
 
 // The fitted rules' agreement over every frame, learnt from or kept out, in
@@ -35,10 +36,9 @@ QString Percent(double rate)
 QString ProposalAgreement(const FitReport& report)
 {
     const std::size_t frames = report.learnt.frames + report.heldOut.frames;
-    const double agreeing = std::nearbyint(report.learnt.fitted * static_cast<double>(report.learnt.frames) +
-                                           report.heldOut.fitted * static_cast<double>(report.heldOut.frames));
-    const double rate = frames == 0 ? 0 : agreeing / static_cast<double>(frames);
-    return QObject::tr("%1 (%2 of %3 frames)").arg(Percent(rate)).arg(agreeing, 0, 'f', 0).arg(frames);
+    const std::size_t agreeing = report.learnt.fittedAgreeing + report.heldOut.fittedAgreeing;
+    const double rate = frames == 0 ? 0 : static_cast<double>(agreeing) / static_cast<double>(frames);
+    return QObject::tr("%1 (%2 of %3 frames)").arg(Percent(rate)).arg(agreeing).arg(frames);
 }
 
 // What the held-out frames re-lit across a range say of the fitted rules:

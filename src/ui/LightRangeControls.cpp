@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QLabel>
 
+#include "RangeLights.h"
 #include "TuningControls.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "FrameName.h"
+#include "NumberText.h"
 #include "ScanMark.h"
 #include "ShownText.h"
 #include "VerdictColour.h"
@@ -261,5 +262,8 @@ QString AgreementText(const ScanSummary& summary)
     if (!rate)
         return QObject::tr("no frames read");
     const int agreeing = summary.Count(Verdict::Agree) + summary.Count(Verdict::BothEmpty);
-    return QObject::tr("%1% (%2 of %3 frames)").arg(*rate * 100, 0, 'f', 1).arg(agreeing).arg(summary.Readable());
+    return QObject::tr("%1 (%2 of %3 frames)")
+        .arg(QString::fromStdString(PercentText(*rate)))
+        .arg(agreeing)
+        .arg(summary.Readable());
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ColourInverse.h"
+#include "LightGrid.h"
 #include "SynthScene.h"
 
 namespace {
@@ -50,23 +51,35 @@ TEST(LightChange, ClipsEachCameraLevelAt255)
     EXPECT_NEAR(Relit(orange, {100, 0}).Y, white.Y, 1e-9);
 }
 
-TEST(LightChange, RangesGiveTheirCornersAndCentreOnce)
+// Gains are bounded so that no factor leaves the doubles' range; the centre
+// of the widest range is found without overflow.
+TEST(LightChange, RangesAreBoundedAndTheirCentreIsExact)
 {
-    EXPECT_EQ(CornersAndCentre({0.5, 2, -0.1, 0.1}),
-              (std::vector<LightChange>{{1, 0}, {0.5, -0.1}, {0.5, 0.1}, {2, -0.1}, {2, 0.1}}));
-    EXPECT_EQ(CornersAndCentre({0.25, 0.25, 0, 0}), (std::vector<LightChange>{{0.25, 0}}));
-    EXPECT_EQ(CornersAndCentre({1, 4, 0, 0.2}),
-              (std::vector<LightChange>{{2, 0.1}, {1, 0}, {1, 0.2}, {4, 0}, {4, 0.2}}));
-
     struct Case {
         LightRange range;
         bool ok;
     };
-    for (const Case& c : {Case{{0.5, 1.5, -0.1, 0.1}, true}, Case{{1, 1, 0, 0}, true}, Case{{0, 1, 0, 0}, false},
-                          Case{{1.5, 0.5, 0, 0}, false}, Case{{1, 1, 0.2, 0.1}, false}, Case{{1, 1, -1, 0}, false},
-                          Case{{1, 1, 0, 1}, false}, Case{{1, NAN, 0, 0}, false}})
+    for (const Case& c :
+         {Case{{0.5, 1.5, -0.1, 0.1}, true}, Case{{1, 1, 0, 0}, true}, Case{{LowestGain, HighestGain, -0.9, 0.9}, true},
+          Case{{0, 1, 0, 0}, false}, Case{{0.001, 0.001, 0, 0}, false}, Case{{1e200, 1e300, 0, 0}, false},
+          Case{{1, 100.5, 0, 0}, false}, Case{{1.5, 0.5, 0, 0}, false}, Case{{1, 1, 0.2, 0.1}, false},
+          Case{{1, 1, -1, 0}, false}, Case{{1, 1, 0, 1}, false}, Case{{1, NAN, 0, 0}, false},
+          Case{{NAN, 1, 0, 0}, false}, Case{{1, 1, NAN, 0}, false}})
         EXPECT_EQ(*LightRangeProblem(c.range) == '\0', c.ok)
             << c.range.gainLow << "," << c.range.gainHigh << "," << c.range.tintLow << "," << c.range.tintHigh;
+
+    EXPECT_EQ(RangeCentre({0.5, 2, -0.1, 0.1}), (LightChange{1, 0}));
+    EXPECT_EQ(RangeCentre({LowestGain, HighestGain, -0.2, 0.4}).gain, 1);
+    EXPECT_EQ(RangeCentre({0.25, 0.25, 0.1, 0.1}), (LightChange{0.25, 0.1}));
+}
+
+// Numbers print as given, never rounded to a few places nor spelt out in
+// forty digits.
+TEST(LightChange, RangesPrintTheirNumbersAsGiven)
+{
+    EXPECT_EQ(LightRangeText({0.004, 0.35, -0.25, 0.1}), "gain 0.004 to 0.35, tint -0.25 to 0.1");
+    EXPECT_EQ(LightRangeText({0.123456789, 1, 0, 0}), "gain 0.123456789 to 1, tint 0 to 0");
+    EXPECT_EQ(LightNumberText(1e60), "1e+60");
 }
 
 // A lit session under one fixed light: the same seed paints the same scene
@@ -127,21 +140,33 @@ TEST(LightChange, RelitFramesMatchFramesDrawnUnderTheLight)
     }
 }
 
-// A re-lit frame is, byte for byte, each pixel of a pair moved by Relit with
-// the pair's chroma and the pair stored as the camera stores it, over every
-// byte value and lights that clip at both ends.
-TEST(LightChange, RelightFrameStoresEachPairMovedByRelit)
+FrameData NoiseFrame(std::uint32_t state)
 {
     FrameData frame{};
-    std::uint32_t state = 12345;
     for (std::uint8_t& byte : frame) {
         state = state * 1664525U + 1013904223U;
         byte = static_cast<std::uint8_t>(state >> 24);
     }
-    for (const LightChange change : {LightChange{1, 0}, LightChange{0.35, -0.25}, LightChange{2.5, 0.2},
-                                     LightChange{4, 0.9}, LightChange{0.1, -0.9}, LightChange{0.8, 0.05}}) {
+    return frame;
+}
+
+// Lights that clip at both ends, out to the bounds of a range, and the
+// identity, which every variant moves as it moves any other light.
+const LightChange EdgeLights[] = {{1, 0},           {0.35, -0.25},          {2.5, 0.2},
+                                  {4, 0.9},         {0.1, -0.9},            {0.8, 0.05},
+                                  {LowestGain, 0},  {HighestGain, 0.999},   {HighestGain, -0.999},
+                                  {LowestGain, 0.5}, {1.0000001, 0}};
+
+// The portable variant is, byte for byte, each pixel of a pair moved by
+// Relit with the pair's chroma and the pair stored as the camera stores it,
+// over every byte value and lights that clip at both ends.
+TEST(LightChange, ThePortableVariantStoresEachPairMovedByRelit)
+{
+    const FrameData frame = NoiseFrame(12345);
+    ASSERT_STREQ(RelightVariants().front().name, "portable");
+    for (const LightChange change : EdgeLights) {
         FrameData relit = frame;
-        RelightFrame(relit, change);
+        RelightVariants().front().relight(relit, change);
         FrameData expected = frame;
         for (int y = 0; y < FrameHeight; ++y)
             for (int x = 0; x < FrameWidth; x += 2) {
@@ -152,6 +177,57 @@ TEST(LightChange, RelightFrameStoresEachPairMovedByRelit)
             }
         EXPECT_TRUE(relit == expected) << change.gain << " " << change.tint;
     }
+}
+
+// Every variant built in gives the portable variant's bytes, on every
+// platform, as every conversion variant gives ConvertPixel's.
+TEST(LightChange, EveryVariantGivesThePortableBytes)
+{
+    for (const std::uint32_t seed : {1U, 777U, 2026U}) {
+        const FrameData frame = NoiseFrame(seed);
+        for (const LightChange change : EdgeLights) {
+            FrameData portable = frame;
+            RelightVariants().front().relight(portable, change);
+            for (const RelightVariant& variant : RelightVariants()) {
+                FrameData relit = frame;
+                variant.relight(relit, change);
+                EXPECT_TRUE(relit == portable) << variant.name << " " << change.gain << " " << change.tint;
+            }
+        }
+    }
+}
+
+// The light learnt under returns every frame byte for byte, on noise and on
+// lit frames whose colours lie outside what the camera could store.
+TEST(LightChange, TheIdentityReturnsTheFrameByteForByte)
+{
+    std::vector<FrameData> frames{NoiseFrame(99)};
+    for (int number = 1; number <= 40; ++number)
+        frames.push_back(MakeScene(11, number, FixedLight(0.9, 0.05)).frame);
+    for (const FrameData& frame : frames) {
+        FrameData relit = frame;
+        RelightFrame(relit, {1, 0});
+        EXPECT_TRUE(relit == frame);
+    }
+}
+
+// A grid holds its ends as given and, when they are symmetric about the
+// learnt light, that light exactly at its middle.
+TEST(LightGrid, HoldsItsEndsAndTheLearntLightExactly)
+{
+    for (const LightGrid& grid : {LightGrid{}, LightGrid{0.5, 2, 5, -0.2, 0.2, 3}, LightGrid{0.1, 10, 7, -0.9, 0.9, 9}}) {
+        EXPECT_STREQ(LightGridProblem(grid), "");
+        EXPECT_EQ(GridLight(grid, 0, 0), (LightChange{grid.gainLow, grid.tintLow}));
+        EXPECT_EQ(GridLight(grid, grid.gains - 1, grid.tints - 1), (LightChange{grid.gainHigh, grid.tintHigh}));
+        EXPECT_EQ(GridLight(grid, grid.gains / 2, grid.tints / 2), (LightChange{1, 0}));
+        for (std::size_t gain = 1; gain < grid.gains; ++gain)
+            EXPECT_GT(GridLight(grid, gain, 0).gain, GridLight(grid, gain - 1, 0).gain);
+    }
+    EXPECT_NEAR(GridLight({0.25, 4, 5, 0, 0, 1}, 1, 0).gain, 0.5, 1e-15);
+    EXPECT_STRNE(LightGridProblem({1, 1, 2, 0, 0, 1}), "");
+    EXPECT_STRNE(LightGridProblem({0.5, 2, 1, 0, 0, 1}), "");
+    EXPECT_STRNE(LightGridProblem({0.5, 2, 65, 0, 0, 1}), "");
+    EXPECT_STRNE(LightGridProblem({0.001, 2, 3, 0, 0, 1}), "");
 }
 
 }  // namespace

@@ -72,6 +72,21 @@ TEST(RulesFile, WrittenTextReadsBackAsTheSameRules)
     const RulesFileResult read = ParseRules(RulesJson(rules), "eight");
     ASSERT_TRUE(read.Rules) << read.Error;
     EXPECT_EQ(*read.Rules, rules);
+    EXPECT_FALSE(read.FittedForLight);
+}
+
+// The light range the rules were fitted for is kept after the thresholds,
+// its numbers as given; files without one read as before.
+TEST(RulesFile, KeepsTheLightRangeFittedFor)
+{
+    const LightRange range{0.35, 1.2, -0.25, 0.1};
+    const std::string text = RulesJson(DeviceColourRules(), range);
+    EXPECT_TRUE(text.ends_with("  \"smallestRejectedRadius\": 2,\n  \"fittedForLight\": [0.35, 1.2, -0.25, 0.1]\n}\n"))
+        << text;
+    const RulesFileResult read = ParseRules(text, "ranged");
+    ASSERT_TRUE(read.Rules) << read.Error;
+    EXPECT_EQ(*read.Rules, DeviceColourRules());
+    EXPECT_EQ(read.FittedForLight, range);
 }
 
 TEST(RulesFile, BadRulesAreRefusedAsAWholeWithTheirProblem)
@@ -110,6 +125,8 @@ TEST(RulesFile, BadRulesAreRefusedAsAWholeWithTheirProblem)
         {R"({"rules": [)" + box + R"(], "smallestRejectedRadius": -3})", "r.json: \"smallestRejectedRadius\" -3 is outside 0..255"},
         {R"({"rules": [)" + box + R"(], "busyAbove": 18446744073709551615})", "r.json: \"busyAbove\" 18446744073709551615 is outside 0..255"},
         {R"({"rules": [{"luma": [0, 1], "u": [0, 1], "v": [0, 1], "u": [5, 6]}]})", "r.json: the key \"u\" appears twice in one object"},
+        {R"({"rules": [)" + box + R"(], "fittedForLight": [0.5, 2, 0]})", "r.json: \"fittedForLight\" must be four numbers [gainLow, gainHigh, tintLow, tintHigh], not [0.5,2,0]"},
+        {R"({"rules": [)" + box + R"(], "fittedForLight": [0.001, 2, 0, 0]})", "r.json: \"fittedForLight\": gains must lie from 0.01 to 100, the low one at most the high one"},
     };
     for (const Case& c : cases) {
         const RulesFileResult read = ParseRules(c.text, "r.json");

@@ -85,9 +85,9 @@ TEST(CommandLineErrors, EachFailureIsOneLineAndANonZeroExit)
         {{"cog"}, ExitBadArguments, "kalun-frame: FRAME is required (see kalun-frame cog --help)\n"},
         {{"frob"}, ExitBadArguments, "kalun-frame: unknown command \"frob\"; the commands are convert, cog"},
         {{"rules", "frob"}, ExitBadArguments,
-         "kalun-frame: unknown command \"frob\"; the commands are show, export, fit\n"},
+         "kalun-frame: unknown command \"frob\"; the commands are show, export, fit, map\n"},
         {{"--frob"}, ExitBadArguments, "kalun-frame: unknown option \"--frob\"; the commands are convert, cog"},
-        {{"rules"}, ExitBadArguments, "kalun-frame: rules needs a command; the commands are show, export, fit\n"},
+        {{"rules"}, ExitBadArguments, "kalun-frame: rules needs a command; the commands are show, export, fit, map\n"},
         {{}, ExitBadArguments, "kalun-frame: a command is required; the commands are convert, cog"},
     };
     for (const ErrorCase& c : cases) {

@@ -151,8 +151,8 @@ TEST(ReportInBrowser, LeadsWithTheAnswerAndKeepsTheListsFolded)
     if (std::getenv("KALUN_SCREENSHOT_DIR") != nullptr)
         return;
     std::size_t previous = 0;
-    for (const std::string part : {"id=\"summary\"", "id=\"recording-2-frames\"", "id=\"rules-light-expected\"",
-                                   "id=\"against-light-worst\"", "id=\"timeline\"", "id=\"frames\"", "id=\"rules\"",
+    for (const std::string part : {"id=\"summary\"", "id=\"recording-2-frames\"", "id=\"recording-1-rules-light-expected\"",
+                                   "id=\"recording-2-against-light-worst\"", "id=\"timeline\"", "id=\"frames\"", "id=\"rules\"",
                                    "<details id=\"disagreements\">", "<details id=\"unreadable\">"}) {
         const std::size_t at = view.dom.find(part);
         ASSERT_NE(at, std::string::npos) << part;

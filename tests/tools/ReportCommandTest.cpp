@@ -117,8 +117,10 @@ TEST(ReportCommand, RefusesBadRulesAndFramesAsOutputWritingNothing)
 }
 
 // The figures under light are EstimateUnderLight's on the frames re-lit,
-// here every frame of both folders (fewer than LightSampleFrames), in order.
-TEST(ReportCommand, FiguresUnderLightAreTheEstimateOnTheSameFrames)
+// here every frame of both folders (fewer than LightSampleFrames), in order,
+// each recording's apart from the other's: they were made under lights of
+// their own. The light map of each follows.
+TEST(ReportCommand, FiguresUnderLightAreTheEstimateOnTheSameFramesPerRecording)
 {
     const TempDir dir;
     WriteSynthFrames(dir, "first", 25);
@@ -130,29 +132,49 @@ TEST(ReportCommand, FiguresUnderLightAreTheEstimateOnTheSameFrames)
     ASSERT_EQ(report.exitCode, 0) << report.err;
     const std::string html = ReadText(dir.Path() / "report.html");
 
-    std::vector<FrameData> frames;
-    for (const FrameSource& source :
-         ListFrameSources({(dir.Path() / "first").string(), (dir.Path() / "second").string()}))
-        frames.push_back(LoadFrameFile(source.path).frame);
     const LightRange range{0.35, 1.2, -0.25, 0.1};
     const std::map<std::string, ColourRules> ruleSets = {
         {"rules", *ParseRules(reportchecks::NarrowRules, "narrow.json").Rules}, {"against", DeviceColourRules()}};
-    for (const auto& [side, rules] : ruleSets) {
-        const LightEstimate expected = EstimateUnderLight(frames, rules, range, DefaultTolerance, 1, {}, {});
-        ASSERT_EQ(expected.frames, 40U);
-        EXPECT_NE(html.find("id=\"" + side + "-light-expected\" data-value=\"" + ExactText(expected.expected) + "\""),
-                  std::string::npos)
-            << side;
-        EXPECT_NE(html.find("id=\"" + side + "-light-worst\" data-value=\"" + ExactText(expected.worst) + "\""),
-                  std::string::npos)
-            << side;
-        for (std::size_t light = 0; light < expected.lights.size(); ++light)
-            EXPECT_NE(html.find("id=\"" + side + "-light-" + std::to_string(light) + "\" data-value=\"" +
-                                ExactText(expected.agreement[light]) + "\""),
+    const struct {
+        const char* folder;
+        std::size_t frames;
+    } recordings[] = {{"first", 25}, {"second", 15}};
+    for (std::size_t at = 0; at < 2; ++at) {
+        std::vector<FrameData> frames;
+        for (const FrameSource& source : ListFrameSources({(dir.Path() / recordings[at].folder).string()}))
+            frames.push_back(LoadFrameFile(source.path).frame);
+        const std::string prefix = "recording-" + std::to_string(at + 1) + "-";
+        for (const auto& [side, rules] : ruleSets) {
+            const LightEstimate expected = EstimateUnderLight(frames, rules, range, DefaultTolerance, 1, {}, {});
+            ASSERT_EQ(expected.frames, recordings[at].frames);
+            EXPECT_NE(html.find("id=\"" + prefix + side + "-light-expected\" data-value=\"" +
+                                ExactText(expected.expected) + "\""),
                       std::string::npos)
-                << side << " " << light;
+                << prefix << side;
+            EXPECT_NE(
+                html.find("id=\"" + prefix + side + "-light-worst\" data-value=\"" + ExactText(expected.worst) + "\""),
+                std::string::npos)
+                << prefix << side;
+            for (std::size_t light = 0; light < expected.lights.size(); ++light)
+                EXPECT_NE(html.find("id=\"" + prefix + side + "-light-" + std::to_string(light) + "\" data-value=\"" +
+                                    ExactText(expected.agreement[light]) + "\""),
+                          std::string::npos)
+                    << prefix << side << " " << light;
+        }
+        EXPECT_NE(html.find("id=\"" + prefix + "light-frames\" data-value=\"" +
+                            std::to_string(recordings[at].frames) + "\""),
+                  std::string::npos);
     }
-    EXPECT_NE(html.find("id=\"light-frames\" data-value=\"40\""), std::string::npos);
+    EXPECT_EQ(html.find("id=\"rules-light-expected\""), std::string::npos) << "never pooled";
+    // The range's numbers as given, not rounded to two places.
+    EXPECT_NE(html.find("Under light gain 0.35 to 1.2, tint -0.25 to 0.1, relative to"), std::string::npos);
+    // A map per recording, each with both rule sets and their difference.
+    std::size_t maps = 0;
+    for (std::size_t at = html.find("<svg class=\"light-map\""); at != std::string::npos;
+         at = html.find("<svg class=\"light-map\"", at + 1))
+        ++maps;
+    EXPECT_EQ(maps, 2U);
+    EXPECT_NE(html.find("narrow.json minus "), std::string::npos);
     ExpectTidy(dir.Path() / "report.html");
 }
 

@@ -60,17 +60,19 @@ TEST_F(RulesFitCommand, LearnsRulesTheScanAgreesWithOnFramesItNeverSaw)
     ASSERT_EQ(fit.exitCode, 0) << fit.err;
     EXPECT_EQ(fit.err, "");
     const std::vector<std::string> lines = Lines(fit.out);
-    ASSERT_EQ(lines.size(), 9U) << fit.out;
+    ASSERT_EQ(lines.size(), 11U) << fit.out;
     EXPECT_EQ(lines[0], "frames: 240 learnt from, 60 held out");
     EXPECT_EQ(lines[1], "            learnt   held out");
     EXPECT_TRUE(lines[2].starts_with("device  ")) << lines[2];
     EXPECT_TRUE(lines[3].starts_with("fitted  ")) << lines[3];
-    EXPECT_EQ(lines[4], "pixels matched, on 240 learnt frames: target pixels by luma, other pixels");
-    EXPECT_EQ(lines[5], "              0-79    80-119   120-179   180-255       other");
-    EXPECT_TRUE(lines[6].starts_with("device  ")) << lines[6];
-    EXPECT_TRUE(lines[7].starts_with("fitted  ")) << lines[7];
-    EXPECT_TRUE(lines[8].starts_with("wrote fitted.json (")) << lines[8];
-    EXPECT_TRUE(lines[8].ends_with(", busy above 3, radius 2 rejected)")) << lines[8];
+    EXPECT_TRUE(lines[4].starts_with("under other light, the 60 held-out frames re-lit: ")) << lines[4];
+    EXPECT_TRUE(lines[5].starts_with("  reference range ")) << lines[5];
+    EXPECT_EQ(lines[6], "pixels matched, on 240 learnt frames: target pixels by luma, other pixels");
+    EXPECT_EQ(lines[7], "              0-79    80-119   120-179   180-255       other");
+    EXPECT_TRUE(lines[8].starts_with("device  ")) << lines[8];
+    EXPECT_TRUE(lines[9].starts_with("fitted  ")) << lines[9];
+    EXPECT_TRUE(lines[10].starts_with("wrote fitted.json (")) << lines[10];
+    EXPECT_TRUE(lines[10].ends_with(", busy above 3, radius 2 rejected)")) << lines[10];
     EXPECT_TRUE(ReadText(Dir() / "fitted.json").starts_with("{")) << ReadText(Dir() / "fitted.json");
 
     std::vector<std::string> scanFitted{"scan", "--rules", "fitted.json", "--fail-over", "90%"};
@@ -174,7 +176,10 @@ TEST_F(RulesFitCommand, ReportsTheLightItHoldsFor)
 {
     const toolrunner::ToolRun own = RunKalunFrame({"rules", "fit", "recording", "--out", "own.json"}, Dir());
     ASSERT_EQ(own.exitCode, 0) << own.err;
-    EXPECT_NE(own.out.find("under light gain 0.4 to 2.5, tint -0.2 to 0.2:"), std::string::npos) << own.out;
+    EXPECT_NE(own.out.find("\n  reference range gain 0.4 to 2.5, tint -0.2 to 0.2:"), std::string::npos) << own.out;
+    EXPECT_NE(own.out.find("\"expected\" is the agreement averaged over the range"), std::string::npos) << own.out;
+    EXPECT_EQ(own.out.find("fitted range"), std::string::npos) << own.out;
+    EXPECT_EQ(ReadText(Dir() / "own.json").find("fittedForLight"), std::string::npos);
     EXPECT_NE(own.out.find("(fitted for this light only, every frame from one recording: learnt and held out hold "
                            "for its light only; "),
               std::string::npos)
@@ -184,6 +189,10 @@ TEST_F(RulesFitCommand, ReportsTheLightItHoldsFor)
         {"rules", "fit", "recording", "--out", "ranged.json", "--light", "0.5,2,-0.1,0.1", "--json"}, Dir());
     ASSERT_EQ(ranged.exitCode, 0) << ranged.err;
     const nlohmann::json report = nlohmann::json::parse(ranged.out);
+    EXPECT_EQ(report["underReferenceLight"]["range"], nlohmann::json::parse("[0.4, 2.5, -0.2, 0.2]"));
+    EXPECT_EQ(report["underReferenceLight"]["frames"], 60);
+    // The range is recorded in the rules file, its numbers as given.
+    EXPECT_NE(ReadText(Dir() / "ranged.json").find("\"fittedForLight\": [0.5, 2, -0.1, 0.1]"), std::string::npos);
     const nlohmann::json& underLight = report["underLight"];
     EXPECT_EQ(underLight["range"], nlohmann::json::parse("[0.5, 2, -0.1, 0.1]"));
     EXPECT_EQ(underLight["fittedForRange"], true);
@@ -200,7 +209,7 @@ TEST_F(RulesFitCommand, ReportsTheLightItHoldsFor)
     EXPECT_EQ(report["recordings"], 1);
 
     for (const char* bad : {"0.5,2,-0.1", "0,2,-0.1,0.1", "2,0.5,-0.1,0.1", "0.5,2,0.1,-0.1", "0.5,2,-1,0.1",
-                            "0.5,2,x,0.1", "0.5,2,-0.1,0.1,3"}) {
+                            "0.5,2,x,0.1", "0.5,2,-0.1,0.1,3", "0.001,0.001,0,0", "1e200,1e300,0,0"}) {
         const toolrunner::ToolRun refused =
             RunKalunFrame({"rules", "fit", "recording", "--out", "bad.json", "--light", bad}, Dir());
         EXPECT_EQ(refused.exitCode, 2) << bad;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Cog06.h"
+#include "ConvertFrame.h"
 #include "LoadFrameOrThrow.h"
 #include "TestFrames.h"
 #include "ToolError.h"
@@ -130,13 +131,61 @@ TEST(SynthCommand, LitSessionsTakeTheirLightAndRefuseBadRanges)
                                                 {"--lit", "--tint", "-1,0"},
                                                 {"--lit", "--tint", "0.2,0.1"},
                                                 {"--lit", "--tint", "0,nan"},
-                                                {"--gain", "0.6,0.8"}}) {
+                                                {"--gain", "0.6,0.8"},
+                                                {"--target", "170,200,40"},
+                                                {"--lit", "--target", "170,200"},
+                                                {"--lit", "--target", "170,256,40"},
+                                                {"--lit", "--target", "170,-1,40"},
+                                                {"--lit", "--target-u", "60"}}) {
         std::vector<std::string> arguments{"synth", "bad"};
         arguments.insert(arguments.end(), bad.begin(), bad.end());
         const auto refused = RunKalunFrame(arguments, dir.Path());
         EXPECT_EQ(refused.exitCode, ExitBadArguments) << bad.back();
         EXPECT_EQ(refused.ErrorLines(), 1) << refused.err;
         EXPECT_FALSE(std::filesystem::exists(dir.Path() / "bad")) << bad.back();
+    }
+}
+
+// Green minus red, summed over the inner part of a ball.
+int GreenOverRed(const SynthScene& scene)
+{
+    const Circle ball = scene.truth;
+    int sum = 0;
+    for (int y = ball.Y - ball.R / 2; y <= ball.Y + ball.R / 2; ++y)
+        for (int x = ball.X - ball.R / 2; x <= ball.X + ball.R / 2; ++x) {
+            const PixelQuad pixel =
+                ConvertPixel(scene.frame[LumaOffset(x, y)], scene.frame[UOffset(x, y)], scene.frame[VOffset(x, y)]);
+            sum += pixel.Green - pixel.Red;
+        }
+    return sum;
+}
+
+// --target paints the lit ball in the colour asked for, the rest of the scene
+// as the same seed paints it: a yellow-green ball is greener than red, the
+// orange one redder than green.
+TEST(SynthCommand, LitSessionsTakeTheTargetColour)
+{
+    const TempDir dir;
+    const auto run =
+        RunKalunFrame({"synth", "green", "--lit", "--target", "170,200,40", "--count", "10", "--seed", "5"}, dir.Path());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    SynthOptions options;
+    options.lit = true;
+    options.litTarget = LitTargetColour{170, 200, 40};
+    SynthOptions orange;
+    orange.lit = true;
+    for (int number = 1; number <= 10; ++number) {
+        const SynthScene scene = MakeScene(5, number, options);
+        EXPECT_EQ(ReadText(dir.Path() / "green" / SynthFileName(number)),
+                  std::string(scene.frame.begin(), scene.frame.end()))
+            << number;
+        if (scene.kind != SceneKind::Ball)
+            continue;
+        const Circle ball = scene.truth;
+        const SynthScene orangeScene = MakeScene(5, number, orange);
+        ASSERT_EQ(orangeScene.truth, ball);
+        EXPECT_GT(GreenOverRed(scene), 0) << number;
+        EXPECT_LT(GreenOverRed(orangeScene), 0) << number;
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <filesystem>
 #include <memory>
 #include <stop_token>
@@ -165,6 +166,13 @@ TEST_F(FitRulesOnRecording, ReportsProgressThroughEveryStage)
     // The second read reports too: progress goes on past the first read.
     EXPECT_GT(std::count_if(reported.begin(), reported.end(), [](std::size_t done) { return done > RecordingFrames; }),
               3);
+    // The search moves in many small steps, not a few jumps: by candidates
+    // judged and boxes of refinement sweeps tried.
+    std::set<std::size_t> searching;
+    for (const std::size_t done : reported)
+        if (done > RecordingFrames && done < RecordingFrames + 2400)
+            searching.insert(done);
+    EXPECT_GT(searching.size(), 50U);
 }
 
 TEST_F(FitRulesOnRecording, StopsWhenAskedTo)

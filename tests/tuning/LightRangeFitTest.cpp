@@ -117,6 +117,29 @@ TEST(FitUnderLight, RefusesARangeWithoutLight)
     }
 }
 
+// A white ball on grey: learnable under its own light, but at a hundred
+// times the light both are white, so no colour is more often inside the
+// circles than outside. The fit fails as one without a target colour does,
+// rather than giving rules that match nothing.
+TEST(FitUnderLight, FailsWhereTheRangeLeavesNoTargetColour)
+{
+    testframes::TempDir dir;
+    FrameData frame{};
+    testframes::FillGroups(frame, 0, FrameHeight - 1, 0, FrameWidth / 2 - 1, {128, 120, 128});
+    testframes::FillGroups(frame, 30, 39, 10, 15, {128, 230, 128});
+    SetStoredCircle(frame, {25, 34, 5});
+    for (int number = 1; number <= 20; ++number)
+        dir.Write("kalun" + std::to_string(number) + ".bin", testframes::Bytes(frame));
+    const std::vector<FrameSource> sources = ListFrameSources({dir.Path().string()});
+    ASSERT_TRUE(FitRules(sources, FitOptions{}).Ok());
+    FitOptions options;
+    options.light = LightRange{HighestGain, HighestGain, 0, 0};
+    const FitReport report = FitRules(sources, options);
+    EXPECT_EQ(report.failure, FitFailure::NoTargetColour);
+    EXPECT_NE(report.error.find("re-lit across gain 100 to 100, tint 0 to 0"), std::string::npos) << report.error;
+    EXPECT_TRUE(report.rules.Boxes.empty());
+}
+
 // The expected figure is the mean over the range, in log gain by tint: exact
 // for an agreement that is flat, tilted, a bowl or a cubic over the range,
 // over a line of light, and for a single light. The centre comes first, the
@@ -144,7 +167,7 @@ TEST(FitUnderLight, ExpectsTheMeanOverTheRange)
         const WeightedLights weighted = LightsToEstimate(range);
         ASSERT_EQ(weighted.lights.size(), oneCase.lights);
         ASSERT_EQ(weighted.weights.size(), oneCase.lights);
-        EXPECT_EQ(weighted.lights.front(), CornersAndCentre(range).front());
+        EXPECT_EQ(weighted.lights.front(), RangeCentre(range));
         const auto across = [](double value, double low, double high) {
             return low == high ? 0 : (2 * value - low - high) / (high - low);
         };

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "JsonText.h"
+#include "NumberText.h"
 #include "TerminalText.h"
 
 namespace {
@@ -13,10 +14,7 @@ namespace {
 std::string Percent(double rate, bool any, int width = 10)
 {
     char text[32];
-    if (!any)
-        std::snprintf(text, sizeof text, "%*s", width, "-");
-    else
-        std::snprintf(text, sizeof text, "%*.1f%%", width - 1, 100 * rate);
+    std::snprintf(text, sizeof text, "%*s", width, any ? PercentText(rate).c_str() : "-");
     return text;
 }
 
@@ -54,14 +52,22 @@ nlohmann::ordered_json SharesJson(const MatchedShares& shares)
     return {{"target", target}, {"other", shares.other}};
 }
 
-// The held-out frames re-lit across the range: the agreement to expect
-// anywhere in it and its worst light, beside the fitted rules' agreements
-// (--json gives every light).
-std::string UnderLightText(const LightEstimate& estimate)
+// One line per range the held-out frames were re-lit across: the reference
+// range every fit is judged over, then the range fitted for (--json gives
+// every light), each after the line that says what the figures mean.
+std::string UnderLightText(const FitReport& report)
 {
-    const bool any = estimate.frames > 0;
-    return "   under light " + LightRangeText(estimate.range) + ":" + Percent(estimate.expected, any, 7) +
-           " expected, worst" + Percent(estimate.worst, any, 7);
+    const auto line = [](const char* name, const LightEstimate& estimate) {
+        const bool any = estimate.frames > 0;
+        return std::string(name) + LightRangeText(estimate.range) + ":" + Percent(estimate.expected, any, 7) +
+               " expected, worst" + Percent(estimate.worst, any, 7) + "\n";
+    };
+    std::string text = "under other light, the " + std::to_string(report.underReference.frames) +
+                       " held-out frames re-lit: " + std::string(UnderLightMeaning) + "\n" +
+                       line("  reference range ", report.underReference);
+    if (report.fittedForLightRange)
+        text += line("  fitted range    ", report.underLight);
+    return text;
 }
 
 // What the rules and figures hold for: the light fitted for, and whether the
@@ -100,9 +106,8 @@ nlohmann::ordered_json CrossCheckJson(const CrossCheck& check)
     return {{"recordings", recordings}, {"worst", check.worst}, {"mean", check.mean}};
 }
 
-nlohmann::ordered_json UnderLightJson(const FitReport& report)
+nlohmann::ordered_json UnderLightJson(const LightEstimate& estimate, bool fittedForRange)
 {
-    const LightEstimate& estimate = report.underLight;
     const bool any = estimate.frames > 0;
     nlohmann::ordered_json lights = nlohmann::ordered_json::array();
     for (std::size_t light = 0; light < estimate.lights.size(); ++light)
@@ -112,7 +117,7 @@ nlohmann::ordered_json UnderLightJson(const FitReport& report)
                           {"fitted", any ? nlohmann::ordered_json(estimate.agreement[light]) : nullptr}});
     const LightRange& range = estimate.range;
     return {{"range", {range.gainLow, range.gainHigh, range.tintLow, range.tintHigh}},
-            {"fittedForRange", report.fittedForLightRange},
+            {"fittedForRange", fittedForRange},
             {"frames", estimate.frames},
             {"lights", lights},
             {"expected", any ? nlohmann::ordered_json(estimate.expected) : nullptr},
@@ -140,7 +145,7 @@ std::string FitReportText(const FitReport& report, const std::string& out, const
            "device  " + Percent(report.learnt.device, anyLearnt) + Percent(report.heldOut.device, anyHeldOut) +
            "\n" +  //
            "fitted  " + Percent(report.learnt.fitted, anyLearnt) + Percent(report.heldOut.fitted, anyHeldOut) +
-           UnderLightText(report.underLight) + "\n" + SharesText(report) +  //
+           "\n" + UnderLightText(report) + SharesText(report) +  //
            "wrote " + ShownOnTerminal(out) + " (" + HoldsForText(report) + std::to_string(boxes) +
            (boxes == 1 ? " box" : " boxes") + ", busy above " + std::to_string(report.rules.BusyAbove) + ", radius " +
            std::to_string(report.rules.SmallestRejectedRadius) + " rejected)\n" + CrossCheckText(crossCheck);
@@ -160,7 +165,8 @@ std::string FitReportJson(const FitReport& report, const std::string& out, const
         {"boxes", report.rules.Boxes.size()},
         {"busyAbove", report.rules.BusyAbove},
         {"smallestRejectedRadius", report.rules.SmallestRejectedRadius},
-        {"underLight", UnderLightJson(report)},
+        {"underLight", UnderLightJson(report.underLight, report.fittedForLightRange)},
+        {"underReferenceLight", UnderLightJson(report.underReference, false)},
         {"recordings", report.recordings},
         {"leaveOneRecordingOut", CrossCheckJson(crossCheck)},
         {"matchedPixels",

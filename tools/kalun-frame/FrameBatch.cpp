@@ -20,10 +20,14 @@ FrameProgress ProgressOnTerminal(std::size_t frames, const std::string& verb, Re
     const bool reportOnTerminal = report == ReportOutput::WhileWorking && ::isatty(STDOUT_FILENO);
     if (frames <= ProgressAbove || !::isatty(STDERR_FILENO) || reportOnTerminal)
         return {};
-    return [verb, unit](std::size_t done, std::size_t total) {
+    // The line is written when the count enters a new step, not only when it
+    // lands on one: counts that advance by chunks or by a stage's share
+    // rarely land on a multiple of the step, and the line would stand still.
+    return [verb, unit, shownStep = std::size_t{0}](std::size_t done, std::size_t total) mutable {
         const std::size_t step = std::max<std::size_t>(1, total / ProgressSteps);
-        if (done % step != 0 && done != total)
+        if (done / step == shownStep && done != total)
             return;
+        shownStep = done / step;
         std::cerr << "\r" << verb << " " << done << " of " << total << " " << unit << std::flush;
         if (done == total)
             std::cerr << "\r" << std::string(60, ' ') << "\r" << std::flush;

@@ -31,11 +31,15 @@ std::vector<double> DecimalList(const std::string& text, std::size_t count, cons
     return numbers;
 }
 
-const std::string GainForm = "two gains LO,HI above 0, LO at most HI, e.g. 0.6,1.3";
+const std::string GainForm = "two gains LO,HI from 0.01 to 100, LO at most HI, e.g. 0.6,1.3";
 const std::string TintForm = "two tints LO,HI between -1 and 1, LO at most HI, e.g. -0.1,0.1";
 const std::string LightForm =
-    "GAIN_LO,GAIN_HI,TINT_LO,TINT_HI: gains above 0, tints between -1 and 1, each LO at most its HI, "
+    "GAIN_LO,GAIN_HI,TINT_LO,TINT_HI: gains from 0.01 to 100, tints between -1 and 1, each LO at most its HI, "
     "e.g. 0.5,1.5,-0.15,0.15";
+
+const std::string GridForm =
+    "G_LO,G_HI,G_N,T_LO,T_HI,T_N: gains from 0.01 to 100 and tints between -1 and 1, each LO at most its HI, "
+    "1 to 64 steps each (1 only where LO is HI), e.g. 0.25,4,13,-0.3,0.3,13";
 
 }  // namespace
 
@@ -78,4 +82,22 @@ CLI::Option* AddLightRangeOption(CLI::App& command, std::optional<LightRange>& r
         range = parsed;
     };
     return command.add_option_function<std::string>("--light", read, help)->type_name("G_LO,G_HI,T_LO,T_HI");
+}
+
+CLI::Option* AddGridOption(CLI::App& command, LightGrid& grid)
+{
+    const auto read = [&grid](const std::string& text) {
+        const std::vector<double> values = DecimalList(text, 6, "--grid", GridForm);
+        const auto steps = [&](double value) {
+            if (!(value >= 1 && value <= static_cast<double>(MaxGridSteps)) || value != std::floor(value))
+                throw WrongValue("--grid", text, GridForm);
+            return static_cast<std::size_t>(value);
+        };
+        const LightGrid parsed{values[0], values[1], steps(values[2]), values[3], values[4], steps(values[5])};
+        if (*LightGridProblem(parsed) != '\0')
+            throw WrongValue("--grid", text, GridForm);
+        grid = parsed;
+    };
+    return command.add_option_function<std::string>("--grid", read, "the lights judged (default 0.25,4,13,-0.3,0.3,13)")
+        ->type_name("G_LO,G_HI,G_N,T_LO,T_HI,T_N");
 }

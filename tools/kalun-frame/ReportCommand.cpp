@@ -81,7 +81,8 @@ ReportRequest Request(const ReportCommandOptions& options)
     request.htmlPath = options.html;
     request.sources = ListFrameSources(options.inputs);
     request.light = options.light;
-    request.lightProgress = ProgressOnTerminal(request.sources.size(), "re-lit", ReportOutput::AfterWork);
+    request.lightProgress =
+        ProgressOnTerminal(request.sources.size(), "re-lit", ReportOutput::AfterWork, "frame lights");
     return request;
 }
 

@@ -12,6 +12,7 @@
 #include "CommandArguments.h"
 #include "RulesExport.h"
 #include "RulesFitCommand.h"
+#include "RulesMapCommand.h"
 #include "RulesOption.h"
 #include "RulesTable.h"
 #include "ToolOutput.h"
@@ -52,9 +53,10 @@ void AddExportCommand(CLI::App& rules)
 
 void AddRulesCommand(CLI::App& app)
 {
-    CLI::App* rules = app.add_subcommand("rules", "show, export or fit colour rules files");
+    CLI::App* rules = app.add_subcommand("rules", "show, export, fit or map colour rules files");
     rules->require_subcommand(1);
     AddShowCommand(*rules);
     AddExportCommand(*rules);
     AddRulesFitCommand(*rules);
+    AddRulesMapCommand(*rules);
 }

@@ -81,7 +81,7 @@ void RunFit(const RulesFitOptions& options)
     const CrossCheck crossCheck = LeaveOneRecordingOut(sources, fitOptions);
     if (!crossCheck.error.empty())
         throw ToolError("leaving one recording out: " + crossCheck.error, ExitFailure);
-    ThrowUnlessWritten(rulesFile.Write(RulesJson(report.rules)));
+    ThrowUnlessWritten(rulesFile.Write(RulesJson(report.rules, options.light)));
     ThrowUnlessWritten(rulesFile.Commit());
     std::cout << (options.json ? FitReportJson(report, options.out, crossCheck)
                                : FitReportText(report, options.out, crossCheck))
@@ -113,5 +113,7 @@ void AddRulesFitCommand(CLI::App& rules)
                         "0.35,1.2,-0.25,0.1 from the lab to darker, cooler light); default: the frames' own "
                         "light only");
     command->add_flag("--json", options->json, "print the report as one JSON object");
+    command->footer(std::string("Under other light, the held-out frames are re-lit across the reference range ") +
+                    LightRangeText(ChangingLight) + " and across the --light range: " + UnderLightMeaning + ".");
     command->callback([options] { RunFit(*options); });
 }

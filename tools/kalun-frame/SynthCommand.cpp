@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -137,10 +138,13 @@ void RunSynth(SynthCommandOptions& options)
     options.scene.kinds = KindsNamed(options.kinds);
     if (options.scene.lit && (options.scene.targetU || options.scene.targetV))
         throw ToolError(
-            "--lit draws an orange ball whose chroma follows the light; leave out --target-u and --target-v",
+            "--lit draws a ball whose chroma follows the light; give its colour with --target R,G,B, not --target-u "
+            "and --target-v",
             ExitBadArguments);
     if (options.lightGiven && !options.scene.lit)
         throw ToolError("--gain and --tint set the light of lit scenes: add --lit", ExitBadArguments);
+    if (options.scene.litTarget && !options.scene.lit)
+        throw ToolError("--target sets the colour of a lit scene's ball: add --lit", ExitBadArguments);
     const std::filesystem::path folder(options.folder);
     MakeFolder(folder);
     if (options.liveFps) {
@@ -184,6 +188,19 @@ void AddSynthCommand(CLI::App& app)
     command->add_flag("--lit", options->scene.lit,
                       "lit scenes: a shaded orange ball on textured leaves, flowers, wood or sand, changing light");
     AddSessionLightOptions(*command, options->scene.light, options->lightGiven);
+    const auto readTarget = [options](const std::string& text) {
+        constexpr NumberRange Level{0, 255};
+        const std::vector<int> levels =
+            ParseNumberList(text, std::array{Level, Level, Level}, "--target", "R,G,B, each 0 to 255, e.g. 170,200,40");
+        options->scene.litTarget = LitTargetColour{static_cast<std::uint8_t>(levels[0]),
+                                                   static_cast<std::uint8_t>(levels[1]),
+                                                   static_cast<std::uint8_t>(levels[2])};
+    };
+    command
+        ->add_option_function<std::string>("--target", readTarget,
+                                           "with --lit: the ball's colour instead of orange, as the camera stores it "
+                                           "under full light at gain 1 (e.g. 170,200,40 for yellow-green)")
+        ->type_name("R,G,B");
     command->add_option("--kinds", options->kinds, "draw only these scene kinds, a comma list, e.g. ball,no-ball")
         ->type_name("K,...");
     AddWholeNumberOption(*command, "--live", options->liveFps, 1, MaxLiveFramesPerSecond,
