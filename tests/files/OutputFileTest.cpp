@@ -141,3 +141,35 @@ TEST(OutputFile, AFailedWriteLeavesTheEarlierFileWhole)
 }
 
 }  // namespace
+
+namespace {
+
+// A process ended by a signal while it writes leaves no temporary file, and
+// the earlier file of that name stays as it was; the process still ends as
+// the signal ends it.
+TEST(TemporaryFiles, ASignalRemovesTheFilesBeingWritten)
+{
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+        const TempDir dir;
+        const fs::path target = dir.Path() / "rows.csv";
+        std::ofstream(target) << "earlier";
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            RemoveTemporaryFilesOnSignals();
+            OutputFile file(target.string());
+            if (!file.Open().ok || !file.Write(std::string_view("half")).ok)
+                ::_exit(3);
+            ::raise(signal);
+            ::_exit(4);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << status;
+        EXPECT_EQ(WTERMSIG(status), signal);
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
+        EXPECT_EQ(ReadText(target), "earlier");
+    }
+}
+
+}  // namespace

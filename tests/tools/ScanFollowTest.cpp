@@ -245,6 +245,19 @@ TEST(ScanFollow, OnATerminalTheSummarySoFarIsRedrawnUnderTheRows)
         << screen;
 }
 
+// The first line on standard error says how the folder is followed.
+TEST(ScanFollow, ListingTheFolderWhenAskedIsSaidAndGivesTheSameRows)
+{
+    const TempDir dir;
+    ASSERT_EQ(RunKalunFrame({"synth", "cam", "--count", "2"}, dir.Path()).exitCode, 0);
+    const ToolRun run = RunKalunFrame(
+        {"scan", "cam", "--follow", "--poll", "50", "--count", "2", "--from-start", "--csv", "listed.csv"}, dir.Path());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "following cam by listing it every 50 ms (as asked); Ctrl+C ends\n");
+    ASSERT_EQ(RunKalunFrame({"scan", "cam", "--csv", "scanned.csv"}, dir.Path()).exitCode, 0);
+    EXPECT_EQ(CsvRows(ReadText(dir.Path() / "listed.csv")), CsvRows(ReadText(dir.Path() / "scanned.csv")));
+}
+
 TEST(ScanFollow, OptionsThatCannotWorkAreRefusedBeforeAnyOutput)
 {
     const std::string WithFollowOnly =
