@@ -19,8 +19,8 @@ constexpr double ScaleWidth = 64;   // the colour scale and its labels
 constexpr double PanelGap = 18;
 
 // A colour between two, `at` from 0 (the first) to 1 (the second).
-using Rgb = std::array<double, 3>;
-std::string Blend(const Rgb& from, const Rgb& to, double at)
+using ScaleColour = std::array<double, 3>;
+std::string Blend(const ScaleColour& from, const ScaleColour& to, double at)
 {
     char text[8];
     std::snprintf(text, sizeof text, "#%02x%02x%02x", static_cast<int>(std::nearbyint(from[0] + (to[0] - from[0]) * at)),
@@ -33,7 +33,7 @@ std::string Blend(const Rgb& from, const Rgb& to, double at)
 std::string AgreementColour(double agreement)
 {
     const double at = std::clamp(agreement, 0.0, 1.0);
-    constexpr Rgb Red{215, 48, 39}, Yellow{254, 224, 139}, Green{26, 152, 80};
+    constexpr ScaleColour Red{215, 48, 39}, Yellow{254, 224, 139}, Green{26, 152, 80};
     return at < 0.5 ? Blend(Red, Yellow, at * 2) : Blend(Yellow, Green, at * 2 - 1);
 }
 
@@ -41,7 +41,7 @@ std::string AgreementColour(double agreement)
 std::string DifferenceColour(double difference)
 {
     const double at = std::clamp(difference, -1.0, 1.0);
-    constexpr Rgb Orange{230, 97, 1}, White{247, 247, 247}, Blue{33, 102, 172};
+    constexpr ScaleColour Orange{230, 97, 1}, White{247, 247, 247}, Blue{33, 102, 172};
     // Differences of a few points matter: full colour at 50 points.
     const double scaled = std::min(1.0, std::abs(at) * 2);
     return at < 0 ? Blend(White, Orange, scaled) : Blend(White, Blue, scaled);
