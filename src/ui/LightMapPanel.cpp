@@ -50,9 +50,10 @@ LightMapPanel::LightMapPanel(const RulesEditing& editing, const RecordingModel& 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_view = Named(new LightMapView, "PlotLightMap");
-    m_view->setToolTip(tr("Agreement of the rules over gain (across, 0.25 to 4) and tint (upwards, -0.3 to 0.3), "
-                          "red none to green all; ring: the recording's own light; cross: the light shown; "
-                          "frame: the range fitted for. Click a cell to see the frame under that light."));
+    m_view->setToolTip(
+        tr("Agreement of the rules over gain (across, 0.25 to 4) and tint (upwards, -0.3 to 0.3), "
+           "red none to green all; ring: the recording's own light; cross: the light shown; "
+           "frame: the range fitted for. Click a cell to see the frame under that light."));
     layout->addWidget(m_view);
     auto* row = new QHBoxLayout;
     m_textLightMap = Named(new QLabel, "TextLightMap");
@@ -108,8 +109,8 @@ void LightMapPanel::Start()
         return;
     }
     ShowStatus(tr("Mapping…"), true);
-    m_task->Start([this, rules, sources = m_recording.Frames(),
-                   sample = m_sample](std::stop_token stop, const BackgroundTask::Post& post) mutable {
+    m_task->Start([this, rules, sources = m_recording.Frames(), sample = m_sample](
+                      std::stop_token stop, const BackgroundTask::Post& post) mutable {
         if (!sample) {
             sample = std::make_shared<const std::vector<FrameData>>(ReadLightSample(sources).frames);
             post([this, sample] { m_sample = sample; });
