@@ -172,6 +172,7 @@ void FitPanel::ShowFit(const FitReport& report)
     m_textProposalLight->setText(ProposalLight(report));
     m_textProposalLight->setToolTip(ProposalLightNote(report));
     SetProposal(report.rules);
+    Q_EMIT FittedRangeChanged(report.fittedForLightRange ? std::optional(report.underLight.range) : std::nullopt);
 }
 
 // The fit's thread failed (ran out of memory): no proposal, the rules as they were.

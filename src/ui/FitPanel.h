@@ -39,6 +39,8 @@ Q_SIGNALS:
     void ProposalChanged(const std::optional<ColourRules>& proposal);
     // The person applied the proposal.
     void ProposalApplied(const ColourRules& rules);
+    // A fit ended: the range of light it was fitted for, none for the frames' own light.
+    void FittedRangeChanged(const std::optional<LightRange>& range);
 
 private:
     void CreateRun(QBoxLayout* layout);

@@ -65,7 +65,9 @@ InspectorPanel::InspectorPanel(const FrameShown& frame, const RulesEditing& edit
     m_textInspector = Named(new QPlainTextEdit, "TextInspector");
     m_textInspector->setReadOnly(true);
     m_textInspector->setMinimumHeight(m_textInspector->fontMetrics().lineSpacing() * InspectorLines / 2);
-    belowLayout->addWidget(m_textInspector, 1);
+    m_inspectorRow = new QHBoxLayout;
+    m_inspectorRow->addWidget(m_textInspector, 1);
+    belowLayout->addLayout(m_inspectorRow, 1);
     m_splitter->addWidget(below);
     m_splitter->setStretchFactor(0, 1);
     layout->addWidget(m_splitter);
@@ -79,6 +81,11 @@ InspectorPanel::InspectorPanel(const FrameShown& frame, const RulesEditing& edit
             [this](int zoom) { m_labelZoom->setText(tr("%1×").arg(zoom)); });
     m_labelZoom->setText(tr("%1×").arg(m_pictureZoom->Zoom()));
     ShowInspector();
+}
+
+void InspectorPanel::AddBesideInspector(QWidget* widget)
+{
+    m_inspectorRow->addWidget(widget, 0, Qt::AlignTop);
 }
 
 // Which of the detector's evidence the large view draws, and its zoom.

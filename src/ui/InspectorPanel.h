@@ -12,6 +12,7 @@
 struct CogResult;
 class FrameShown;
 class QCheckBox;
+class QHBoxLayout;
 class QLabel;
 class QPlainTextEdit;
 class QSplitter;
@@ -35,6 +36,11 @@ public:
     // The split between the large view and the inspector, as the person left it.
     QByteArray SaveState() const;
     void RestoreState(const QByteArray& state);
+
+    // The large view's light.
+    RelitView* Relit() const { return m_relit; }
+    // Puts `widget` to the right of the inspector's account, under the light.
+    void AddBesideInspector(QWidget* widget);
 
 Q_SIGNALS:
     // The box that holds every pixel of a rectangle the person dragged.
@@ -65,4 +71,5 @@ private:
     QCheckBox* m_checkRuns = nullptr;
     QLabel* m_labelZoom = nullptr;
     QPlainTextEdit* m_textInspector = nullptr;
+    QHBoxLayout* m_inspectorRow = nullptr;
 };

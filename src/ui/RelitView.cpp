@@ -75,11 +75,16 @@ void RelitView::Light_Changed()
 // Both back to the light recorded under, in one change.
 void RelitView::CommandRelightReset_Click()
 {
+    SetLight({});
+}
+
+void RelitView::SetLight(LightChange light)
+{
     {
         const QSignalBlocker blockGain(m_spinRelightGain);
         const QSignalBlocker blockTint(m_spinRelightTint);
-        m_spinRelightGain->setValue(1);
-        m_spinRelightTint->setValue(0);
+        m_spinRelightGain->setValue(light.gain);
+        m_spinRelightTint->setValue(light.tint);
     }
     Light_Changed();
 }

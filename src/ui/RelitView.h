@@ -30,6 +30,9 @@ public:
 
     // Whether the light differs from the light the frame was recorded under.
     bool Relit() const { return m_light != LightChange{}; }
+    LightChange Light() const { return m_light; }
+    // Sets both spin boxes to `light`, in one change.
+    void SetLight(LightChange light);
     // While re-lit: the frame shown re-lit, its picture (top row first), and
     // the detector's result on it, none while the rules are not valid.
     const FrameData& Frame() const { return m_relit; }

@@ -14,9 +14,12 @@
 #include "FitPanel.h"
 #include "FrameShown.h"
 #include "InspectorPanel.h"
+#include "LightMapPanel.h"
+#include "LightMapView.h"
 #include "LiveFollow.h"
 #include "RecordingModel.h"
 #include "RecordingPanel.h"
+#include "RelitView.h"
 #include "ResultPanel.h"
 #include "RulesEditing.h"
 #include "RulesEditorPanel.h"
@@ -93,6 +96,8 @@ void TuningWindow::CreatePanels(LiveFollow& follow)
     m_editor = new RulesEditorPanel(*m_editing, *m_frame);
     m_result = new ResultPanel(*m_frame, *m_editing);
     m_recordingPanel = new RecordingPanel(*m_recording, *m_editing, *m_frame, follow);
+    m_lightMap = new LightMapPanel(*m_editing, *m_recording);
+    m_inspector->AddBesideInspector(m_lightMap);
     m_splitterPlot = Splitter(Qt::Vertical, "SplitterPlot");
     m_splitterPlot->addWidget(m_editor);
     m_splitterPlot->addWidget(m_result);
@@ -130,7 +135,19 @@ void TuningWindow::ConnectPanels()
     connect(m_recordingPanel->Fit(), &FitPanel::ProposalChanged, m_editor, &RulesEditorPanel::SetProposal);
     connect(m_recordingPanel->Fit(), &FitPanel::ProposalApplied, m_editor, &RulesEditorPanel::ApplyFitted);
     connect(m_recordingPanel, &RecordingPanel::FrameChosen, this, &TuningWindow::FrameChosen);
+    ConnectLightMap();
     m_inspector->ShowResult(m_result->Result());
+}
+
+// A click on the map re-lights the large view; the map marks the light
+// shown and the range of the latest fit.
+void TuningWindow::ConnectLightMap()
+{
+    LightMapView* map = m_lightMap->View();
+    RelitView* relit = m_inspector->Relit();
+    connect(map, &LightMapView::LightChosen, relit, &RelitView::SetLight);
+    connect(relit, &RelitView::PictureChanged, map, [map, relit] { map->SetShownLight(relit->Light()); });
+    connect(m_recordingPanel->Fit(), &FitPanel::FittedRangeChanged, map, &LightMapView::SetFittedRange);
 }
 
 void TuningWindow::ShowModified()

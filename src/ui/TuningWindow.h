@@ -8,6 +8,7 @@
 
 class FrameShown;
 class InspectorPanel;
+class LightMapPanel;
 class LiveFollow;
 class QAction;
 class QCloseEvent;
@@ -58,6 +59,7 @@ private:
     void CreatePanels(LiveFollow& follow);
     void CreateUndoActions();
     void ConnectPanels();
+    void ConnectLightMap();
     void ShowModified();
     void RestoreSettings();
     void SaveSettings() const;
@@ -69,6 +71,7 @@ private:
     RulesEditorPanel* m_editor = nullptr;
     ResultPanel* m_result = nullptr;
     RecordingPanel* m_recordingPanel = nullptr;
+    LightMapPanel* m_lightMap = nullptr;
     QSplitter* m_splitterColumns = nullptr;
     QSplitter* m_splitterPlot = nullptr;
     QAction* m_commandUndo = nullptr;

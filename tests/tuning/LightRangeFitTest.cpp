@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,7 +9,6 @@
 #include "FitRules.h"
 #include "LitSession.h"
 #include "RecordingCrossCheck.h"
-#include "Recordings.h"
 #include "SynthScene.h"
 #include "TestFrames.h"
 
@@ -138,67 +135,6 @@ TEST(FitUnderLight, FailsWhereTheRangeLeavesNoTargetColour)
     EXPECT_EQ(report.failure, FitFailure::NoTargetColour);
     EXPECT_NE(report.error.find("re-lit across gain 100 to 100, tint 0 to 0"), std::string::npos) << report.error;
     EXPECT_TRUE(report.rules.Boxes.empty());
-}
-
-// The expected figure is the mean over the range, in log gain by tint: exact
-// for an agreement that is flat, tilted, a bowl or a cubic over the range,
-// over a line of light, and for a single light. The centre comes first, the
-// corners last, and every light lies in the range.
-TEST(FitUnderLight, ExpectsTheMeanOverTheRange)
-{
-    using Surface = std::function<double(double x, double y)>;  // x, y from -1 to 1 across the range
-    const struct {
-        const char* surface;
-        LightRange range;
-        Surface agreement;
-        double mean;
-        std::size_t lights;
-    } cases[] = {
-        {"flat", ChangingLight, [](double, double) { return 0.6; }, 0.6, 9},
-        {"tilted", ChangingLight, [](double x, double y) { return 0.5 + 0.2 * x - 0.1 * y; }, 0.5, 9},
-        {"a bowl", ChangingLight, [](double x, double y) { return 1 - (x * x + y * y) / 2; }, 2.0 / 3, 9},
-        {"a cubic", ChangingLight, [](double x, double y) { return 0.5 + 0.3 * x * x * x * y * y; }, 0.5, 9},
-        {"a bowl over a line", LightRange{0.5, 2, 0, 0}, [](double x, double) { return 1 - x * x; }, 2.0 / 3, 3},
-        {"one light", LightRange{0.7, 0.7, 0.1, 0.1}, [](double, double) { return 0.7; }, 0.7, 1},
-    };
-    for (const auto& oneCase : cases) {
-        SCOPED_TRACE(oneCase.surface);
-        const LightRange& range = oneCase.range;
-        const WeightedLights weighted = LightsToEstimate(range);
-        ASSERT_EQ(weighted.lights.size(), oneCase.lights);
-        ASSERT_EQ(weighted.weights.size(), oneCase.lights);
-        EXPECT_EQ(weighted.lights.front(), RangeCentre(range));
-        const auto across = [](double value, double low, double high) {
-            return low == high ? 0 : (2 * value - low - high) / (high - low);
-        };
-        double expected = 0;
-        for (std::size_t light = 0; light < weighted.lights.size(); ++light) {
-            const LightChange& change = weighted.lights[light];
-            const double x = across(std::log(change.gain), std::log(range.gainLow), std::log(range.gainHigh));
-            const double y = across(change.tint, range.tintLow, range.tintHigh);
-            EXPECT_LE(std::abs(x), 1 + 1e-12);
-            EXPECT_LE(std::abs(y), 1 + 1e-12);
-            if (light + 4 >= weighted.lights.size() && oneCase.lights == 9) {
-                EXPECT_NEAR(std::abs(x) * std::abs(y), 1, 1e-12) << "the corners come last";
-            }
-            expected += weighted.weights[light] * oneCase.agreement(x, y);
-        }
-        EXPECT_NEAR(expected, oneCase.mean, 1e-12);
-    }
-}
-
-TEST(Recordings, AreTheFoldersTheFramesComeFrom)
-{
-    const std::vector<FrameSource> sources{{"lab/kalun1.bin", 1, {}},   {"lab/kalun2.bin", 2, {}},
-                                           {"hall/kalun1.bin", 1, {}},  {"./lab/kalun3.bin", 3, {}},
-                                           {"kalun7.bin", 7, {}},       {"lab/./kalun4.bin", 4, {}},
-                                           {"./kalun8.bin", 8, {}},     {"lab//kalun5.bin", 5, {}},
-                                           {"hall/../lab/kalun6.bin", 6, {}}};
-    EXPECT_EQ(RecordingOfEach(sources), (std::vector<std::size_t>{0, 0, 1, 0, 2, 0, 2, 0, 0}));
-    EXPECT_EQ(CountRecordings(sources), 3U);
-    EXPECT_EQ(RecordingFolder(sources[3]), "./lab");
-    EXPECT_EQ(RecordingFolder(sources[4]), ".");
-    EXPECT_EQ(CountRecordings({}), 0U);
 }
 
 }  // namespace

@@ -1,0 +1,172 @@
+#include "LightMapPanel.h"
+
+#include <array>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "BackgroundTask.h"
+#include "BatchedProgress.h"
+#include "ColourRules.h"
+#include "HelperThreads.h"
+#include "LightMapView.h"
+#include "NumberText.h"
+#include "RecordingModel.h"
+#include "ReportLight.h"
+#include "RulesEditing.h"
+#include "ScanVerdict.h"
+#include "TuningControls.h"
+
+namespace {
+
+// Edits come in bursts (a drag on the plot is many); the map waits this long
+// after the last before it starts again.
+constexpr int MapRequestDelayMs = 300;
+
+QString MapPercent(double rate)
+{
+    return QString::fromStdString(PercentText(rate));
+}
+
+// The cell of the grid at the recording's own light, when it has one.
+std::optional<double> OwnLightAgreement(const LightMap& map)
+{
+    for (std::size_t tint = 0; tint < map.grid.tints; ++tint)
+        for (std::size_t gain = 0; gain < map.grid.gains; ++gain)
+            if (GridLight(map.grid, gain, tint) == LightChange{})
+                return map.Agreement(0, gain, tint);
+    return std::nullopt;
+}
+
+}  // namespace
+
+// The map over its status and Cancel, as narrow as the map.
+LightMapPanel::LightMapPanel(const RulesEditing& editing, const RecordingModel& recording, QWidget* parent)
+    : QWidget(parent), m_editing(editing), m_recording(recording)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_view = Named(new LightMapView, "PlotLightMap");
+    m_view->setToolTip(
+        tr("Agreement of the rules over gain (across, 0.25 to 4) and tint (upwards, -0.3 to 0.3), "
+           "red none to green all; ring: the recording's own light; cross: the light shown; "
+           "frame: the range fitted for. Click a cell to see the frame under that light."));
+    layout->addWidget(m_view);
+    auto* row = new QHBoxLayout;
+    m_textLightMap = Named(new QLabel, "TextLightMap");
+    m_textLightMap->setWordWrap(true);
+    m_textLightMap->setMaximumWidth(m_view->sizeHint().width());
+    m_textLightMap->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_commandCancelLightMap = Named(new QPushButton(tr("Cancel")), "CommandCancelLightMap");
+    m_commandCancelLightMap->setEnabled(false);
+    layout->addWidget(m_textLightMap);
+    row->addWidget(m_commandCancelLightMap);
+    row->addStretch();
+    layout->addLayout(row);
+    layout->addStretch();
+    m_task = new BackgroundTask(this);
+    m_debounce = new QTimer(this);
+    m_debounce->setSingleShot(true);
+    m_debounce->setInterval(MapRequestDelayMs);
+    connect(m_debounce, &QTimer::timeout, this, &LightMapPanel::Start);
+    connect(m_task, &BackgroundTask::Failed, this, &LightMapPanel::Task_Failed);
+    connect(m_commandCancelLightMap, &QPushButton::clicked, this, &LightMapPanel::CommandCancelLightMap_Click);
+    connect(&m_editing, &RulesEditing::Changed, this, &LightMapPanel::Request);
+    connect(&m_recording, &QAbstractItemModel::modelReset, this, [this] {
+        m_sample.reset();
+        Request();
+    });
+    Request();
+}
+
+LightMapPanel::~LightMapPanel() = default;
+
+// Cancel can stop a request still waiting for the edits to settle.
+void LightMapPanel::Request()
+{
+    m_debounce->start();
+    m_commandCancelLightMap->setEnabled(true);
+}
+
+// The work reads the sample when none is kept, then maps it; it reaches this
+// panel only through what it posts.
+void LightMapPanel::Start()
+{
+    const ColourRules rules = m_editing.Rules();
+    if (const std::string problem = RulesProblem(rules); !problem.empty()) {
+        m_task->Stop();
+        m_view->SetMap(std::nullopt);
+        ShowStatus(tr("No map: %1").arg(QString::fromStdString(problem)), false);
+        return;
+    }
+    if (m_recording.Frames().empty()) {
+        m_task->Stop();
+        m_view->SetMap(std::nullopt);
+        ShowStatus(tr("No frames to map"), false);
+        return;
+    }
+    ShowStatus(tr("Mapping…"), true);
+    m_task->Start([this, rules, sources = m_recording.Frames(), sample = m_sample](
+                      std::stop_token stop, const BackgroundTask::Post& post) mutable {
+        if (!sample) {
+            sample = std::make_shared<const std::vector<FrameData>>(ReadLightSample(sources).frames);
+            post([this, sample] { m_sample = sample; });
+        }
+        if (stop.stop_requested())
+            return;
+        BatchedProgress progress(post, [this](std::size_t done, std::size_t total) { ShowProgress(done, total); });
+        const std::array<ColourRules, 1> sets{rules};
+        LightMap map = MapLight(
+            *sample, sets, LightGrid{}, DefaultTolerance, WorkerCount(0, sample->size()),
+            [this, &post](const LightMap& coarse) { post([this, coarse] { ShowMap(coarse, false); }); },
+            [&progress](std::size_t done, std::size_t total) { progress.Update(done, total); }, stop);
+        if (!stop.stop_requested())
+            post([this, map = std::move(map)] { ShowMap(map, true); });
+    });
+}
+
+// The map stays as far as it came; what the work still posts is dropped.
+void LightMapPanel::CommandCancelLightMap_Click()
+{
+    m_debounce->stop();
+    m_task->Stop();
+    ShowStatus(tr("Map cancelled"), false);
+}
+
+void LightMapPanel::ShowMap(const LightMap& map, bool whole)
+{
+    m_view->SetMap(map);
+    if (map.frames == 0) {
+        ShowStatus(tr("No frame could be read"), false);
+        return;
+    }
+    const std::optional<double> own = OwnLightAgreement(map);
+    const QString figure = own ? tr("%1 at its own light, ").arg(MapPercent(*own)) : QString();
+    if (whole)
+        ShowStatus(tr("%1%2 frames").arg(figure).arg(map.frames), false);
+    else
+        ShowStatus(tr("%1coarse, refining…").arg(figure), true);
+}
+
+void LightMapPanel::ShowProgress(std::size_t done, std::size_t total)
+{
+    if (total == 0 || !m_commandCancelLightMap->isEnabled())
+        return;
+    const QString shown = m_textLightMap->text().section(QStringLiteral(" ("), 0, 0);
+    ShowStatus(tr("%1 (%2)").arg(shown, MapPercent(static_cast<double>(done) / static_cast<double>(total))), true);
+}
+
+void LightMapPanel::Task_Failed(const QString& reason)
+{
+    ShowStatus(tr("Map failed: %1").arg(reason), false);
+}
+
+void LightMapPanel::ShowStatus(const QString& status, bool running)
+{
+    m_textLightMap->setText(status);
+    m_textLightMap->setToolTip(status);
+    m_commandCancelLightMap->setEnabled(running);
+}

@@ -1,0 +1,81 @@
+#include <QDoubleSpinBox>
+#include <QSpinBox>
+
+#include "LightGrid.h"
+#include "LightMapView.h"
+#include "TuningWindowFixture.h"
+
+namespace {
+
+constexpr int MapFrames = 8;
+// The default grid's middle cell is the recording's own light.
+constexpr std::size_t OwnLightCell = 6;
+
+// Frames the device rules find, the window open on them, and its light map.
+class TuningWindowLightMapTest : public TuningWindowTest {
+protected:
+    TuningWindowLightMapTest()
+    {
+        for (int number = 1; number <= MapFrames; ++number)
+            WriteFrame(number, LitBlobFrame());
+        Load(1);
+        OpenTuning();
+    }
+
+    LightMapView* Map() { return Find<LightMapView>("PlotLightMap"); }
+
+    // Waits for a whole map (every frame judged) whose agreement at the
+    // recording's own light is `own`.
+    bool WaitForWholeMap(double own)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                const auto& map = Map()->Map();
+                return map && map->frames == MapFrames && map->Agreement(0, OwnLightCell, OwnLightCell) == own &&
+                       !Find<QPushButton>("CommandCancelLightMap")->isEnabled();
+            },
+            BackgroundTimeoutMs);
+    }
+};
+
+TEST_F(TuningWindowLightMapTest, FillsOnceTheRecordingIsListedAndAClickRelightsTheLargeView)
+{
+    ASSERT_TRUE(WaitForWholeMap(1));
+    EXPECT_EQ(Text("TextLightMap"), QStringLiteral("100.0% at its own light, 8 frames"));
+    EXPECT_EQ(Map()->Map()->grid, LightGrid{});
+
+    const LightChange cell = GridLight(LightGrid{}, 2, 10);
+    QTest::mouseClick(Map(), Qt::LeftButton, Qt::NoModifier, Map()->CellCentre(2, 10));
+    EXPECT_NEAR(Find<QDoubleSpinBox>("SpinRelightGain")->value(), cell.gain, 0.005);
+    EXPECT_NEAR(Find<QDoubleSpinBox>("SpinRelightTint")->value(), cell.tint, 0.005);
+    EXPECT_TRUE(Text("TextRelight").startsWith(QStringLiteral("re-lit at gain"))) << Text("TextRelight").toStdString();
+
+    QTest::mouseClick(Map(), Qt::LeftButton, Qt::NoModifier, Map()->CellCentre(OwnLightCell, OwnLightCell));
+    EXPECT_EQ(Text("TextRelight"), QStringLiteral("as recorded"));
+}
+
+// Edits in a row are mapped once they stop, the last one counting; rules
+// that find nothing agree nowhere on frames that hold a circle.
+TEST_F(TuningWindowLightMapTest, IsMappedAgainWhenTheRulesChange)
+{
+    ASSERT_TRUE(WaitForWholeMap(1));
+    auto* lumaLow = Find<QSpinBox>("TextLumaLow");
+    lumaLow->setValue(200);
+    lumaLow->setValue(255);
+    EXPECT_TRUE(WaitForWholeMap(0));
+}
+
+// Cancel stops the request waiting for the edits to settle, and the map
+// shown stays.
+TEST_F(TuningWindowLightMapTest, CancelKeepsTheMapShown)
+{
+    ASSERT_TRUE(WaitForWholeMap(1));
+    Find<QSpinBox>("TextLumaLow")->setValue(255);
+    Click("CommandCancelLightMap");
+    EXPECT_EQ(Text("TextLightMap"), QStringLiteral("Map cancelled"));
+    QTest::qWait(1000);
+    EXPECT_EQ(Map()->Map()->Agreement(0, OwnLightCell, OwnLightCell), 1);
+    EXPECT_EQ(Text("TextLightMap"), QStringLiteral("Map cancelled"));
+}
+
+}  // namespace
