@@ -24,6 +24,7 @@ bool SameFrames(const std::vector<FrameSource>& a, const std::vector<FrameSource
 ListThenScanFeed::ListThenScanFeed(RecordingModel& recording, const RulesEditing& editing, QObject* parent)
     : RecordingFeed(recording, editing, parent), m_listing(new FolderListing(this)), m_scan(new RecordingScan(this))
 {
+    connect(m_listing, &FolderListing::Reading, this, &ListThenScanFeed::Listing);
     connect(m_listing, &FolderListing::Listed, this, &ListThenScanFeed::Listing_Listed);
     connect(m_listing, &FolderListing::Failed, this,
             [this](const QString& reason) { Work_Failed(tr("The folder could not be listed."), reason); });

@@ -8,7 +8,6 @@
 #include "ScanSummary.h"
 
 class FolderListing;
-class QTimer;
 class RecordingScan;
 
 // The working folder listed in the background, then each frame judged under
@@ -44,5 +43,4 @@ private:
     bool m_scanning = false;  // a scan is under way
     FolderListing* m_listing = nullptr;
     RecordingScan* m_scan = nullptr;
-    QTimer* m_rescanDelay = nullptr;
 };

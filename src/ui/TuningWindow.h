@@ -6,6 +6,7 @@
 #include "ColourRules.h"
 #include "FrameData.h"
 
+class FitPanel;
 class FrameShown;
 class InspectorPanel;
 class LiveFollow;
@@ -56,6 +57,7 @@ protected:
 private:
     TuningWindow(LiveFollow* follow, QWidget* parent);
     void CreatePanels(LiveFollow& follow);
+    QWidget* CreateRecordingColumn(LiveFollow& follow);
     void CreateUndoActions();
     void ConnectPanels();
     void ShowModified();
@@ -69,6 +71,7 @@ private:
     RulesEditorPanel* m_editor = nullptr;
     ResultPanel* m_result = nullptr;
     RecordingPanel* m_recordingPanel = nullptr;
+    FitPanel* m_fitPanel = nullptr;
     QSplitter* m_splitterColumns = nullptr;
     QSplitter* m_splitterPlot = nullptr;
     QAction* m_commandUndo = nullptr;
