@@ -16,8 +16,7 @@ public:
     explicit FrameScanner(const ScanOptions& options)
         : m_judge(options.rules, options.tolerance),
           m_againstJudge(options.against.value_or(options.rules), options.tolerance),
-          m_hasAgainst(options.against),
-          m_sameRules(options.against == options.rules)
+          m_hasAgainst(options.against), m_sameRules(options.against == options.rules)
     {
     }
 

@@ -16,9 +16,8 @@ using testframes::TempDir;
 TEST(FrameList, FoldersGiveTheirFramesByNumberAndArgumentsKeepTheirOrder)
 {
     const TempDir dir;
-    for (const char* name :
-         {"kalun10.bin", "kalun2.bin", "kalun002.bin", "kalun1.bin", "kalun100000000000000000000.bin", "kalun.bin",
-          "kalunx.bin", "kalun3.bin.tmp", "Kalun4.bin", "notes.txt"})
+    for (const char* name : {"kalun10.bin", "kalun2.bin", "kalun002.bin", "kalun1.bin", "kalun100000000000000000000.bin",
+                             "kalun.bin", "kalunx.bin", "kalun3.bin.tmp", "Kalun4.bin", "notes.txt"})
         dir.Write(name, {});
     std::filesystem::create_directory(dir.Path() / "empty");
     const std::string folder = dir.Path().string();
