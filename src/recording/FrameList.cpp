@@ -35,15 +35,18 @@ bool ByFrameNumber(const std::string& a, const std::string& b)
     return a < b;
 }
 
-std::vector<std::string> FrameNamesIn(const std::filesystem::path& folder, std::error_code& error,
-                                      std::stop_token stop)
+std::vector<std::string> FrameNamesIn(const std::filesystem::path& folder, std::error_code& error, std::stop_token stop,
+                                      const ListingProgress& progress)
 {
     std::vector<std::string> names;
+    std::size_t entries = 0;
     for (std::filesystem::directory_iterator entry(folder, error), end;
          !error && entry != end && !stop.stop_requested(); entry.increment(error)) {
         std::string name = entry->path().filename().string();
         if (IsFrameName(name))
             names.push_back(std::move(name));
+        if (progress)
+            progress(++entries);
     }
     std::sort(names.begin(), names.end(), ByFrameNumber);
     return names;
@@ -51,10 +54,11 @@ std::vector<std::string> FrameNamesIn(const std::filesystem::path& folder, std::
 
 namespace {
 
-void AddFolder(const std::filesystem::path& folder, std::vector<FrameSource>& sources, const std::stop_token& stop)
+void AddFolder(const std::filesystem::path& folder, std::vector<FrameSource>& sources, const std::stop_token& stop,
+               const ListingProgress& progress)
 {
     std::error_code error;
-    const std::vector<std::string> names = FrameNamesIn(folder, error, stop);
+    const std::vector<std::string> names = FrameNamesIn(folder, error, stop, progress);
     if (error) {
         sources.push_back({folder.string(), -1, "cannot list folder " + folder.string() + ": " + error.message()});
         return;
@@ -79,17 +83,26 @@ std::optional<std::pair<dev_t, ino_t>> FileIdentity(const std::string& path)
 
 }  // namespace
 
-std::vector<FrameSource> ListFrameSources(const std::vector<std::string>& arguments, std::stop_token stop)
+std::vector<FrameSource> ListFrameSources(const std::vector<std::string>& arguments, std::stop_token stop,
+                                          const ListingProgress& progress)
 {
     std::vector<FrameSource> sources;
+    std::size_t entriesBefore = 0;  // of the folders listed before
+    std::size_t entriesNow = 0;
+    const ListingProgress counting = [&](std::size_t entries) {
+        entriesNow = entries;
+        progress(entriesBefore + entries);
+    };
     for (const std::string& argument : arguments) {
         if (stop.stop_requested())
             break;
         std::error_code error;
-        if (std::filesystem::is_directory(argument, error))
-            AddFolder(argument, sources, stop);
-        else
+        if (std::filesystem::is_directory(argument, error)) {
+            AddFolder(argument, sources, stop, progress ? counting : ListingProgress{});
+            entriesBefore += std::exchange(entriesNow, 0);
+        } else {
             sources.push_back({argument, FrameNumber(std::filesystem::path(argument).filename().string()), {}});
+        }
     }
     return sources;
 }

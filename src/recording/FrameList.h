@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -19,19 +21,25 @@ struct FrameSource {
 // kalun10), equal values by name.
 bool ByFrameNumber(const std::string& a, const std::string& b);
 
+// Told the folder entries read so far, after each entry: a folder's entries
+// are not known until all are read, and they come at a steady pace.
+using ListingProgress = std::function<void(std::size_t entriesRead)>;
+
 // The kalun<N>.bin names (without folder) in `folder`, by ByFrameNumber;
 // `error` is set when the folder cannot be listed. A stop request ends the
 // listing between two entries, with the names found so far.
 std::vector<std::string> FrameNamesIn(const std::filesystem::path& folder, std::error_code& error,
-                                      std::stop_token stop = {});
+                                      std::stop_token stop = {}, const ListingProgress& progress = {});
 
 // Frames named by the arguments, in order. A folder gives its kalun<N>.bin
 // files by the value of N (kalun2 before kalun10; equal values by name) and
 // nothing else; a folder without frames, or one that can't be listed, gives a
 // source with an error. Anything else is taken as a frame path as given.
 // A stop request ends the listing early, with a part of it that the caller
-// drops: a folder of a million frames takes seconds to list.
-std::vector<FrameSource> ListFrameSources(const std::vector<std::string>& arguments, std::stop_token stop = {});
+// drops: a folder of a million frames takes seconds to list. `progress`
+// counts the entries of every folder listed.
+std::vector<FrameSource> ListFrameSources(const std::vector<std::string>& arguments, std::stop_token stop = {},
+                                          const ListingProgress& progress = {});
 
 // The frame of `sources` that `path` names, however it is spelled (the same
 // file), if any: writing there would replace a frame being read.

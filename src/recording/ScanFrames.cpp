@@ -70,11 +70,11 @@ ScanSummary ScanFrames(const std::vector<FrameSource>& sources, const ScanOption
             hand(index, scanner.Scan(sources[index]));
         return tally.Summary();
     }
-    const auto makeScan = [&options]() -> FrameScan {
+    const auto makeScan = [&options, &sources]() -> ScanPool<ScanRow>::Scan {
         auto scanner = std::make_shared<FrameScanner>(options);
-        return [scanner](const FrameSource& source) { return scanner->Scan(source); };
+        return [scanner, &sources](std::size_t index) { return scanner->Scan(sources[index]); };
     };
-    ScanPool pool(sources, makeScan, threads - 1, stop);
+    ScanPool<ScanRow> pool(sources.size(), makeScan, threads - 1, stop);
     for (std::size_t index = 0; index < sources.size() && !stop.stop_requested(); ++index) {
         const std::optional<ScanRow> row = pool.Next();
         if (!row)

@@ -5,6 +5,9 @@
 #include <string>
 #include <utility>
 
+#include "Coalescer.h"
+#include "RowBatches.h"
+
 namespace {
 
 // The sources' problems, one a line; the frames alone stay in `sources`.
@@ -47,11 +50,22 @@ void FolderListing::Stop()
 }
 
 // A listing stopped meanwhile ends between two entries and posts nothing.
+// The entries read reach the window as often as rows do; a count that
+// arrives after its listing's frames is old news.
 void FolderListing::Run()
 {
     m_running = true;
     m_task.Start([this, folder = m_folder.toStdString()](std::stop_token stop, const BackgroundTask::Post& post) {
-        std::vector<FrameSource> frames = ListFrameSources({folder}, stop);
+        Coalescer<std::size_t> reading(
+            post,
+            [this](std::size_t entries) {
+                if (m_running)
+                    Q_EMIT Reading(entries);
+            },
+            RowBatches::DeliveryInterval);
+        std::vector<FrameSource> frames = ListFrameSources({folder}, stop, [&reading](std::size_t entries) {
+            reading.Add([entries](std::size_t& latest) { latest = entries; });
+        });
         if (stop.stop_requested())
             return;
         QString problem = TakeProblems(frames);

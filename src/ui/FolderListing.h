@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include <QObject>
@@ -27,6 +28,8 @@ public:
     bool Running() const { return m_running; }
 
 Q_SIGNALS:
+    // The listing under way has read `entries` of the folder's entries so far.
+    void Reading(std::size_t entries);
     // The folder's frames in order, and why it gave none when it did not
     // ("cannot list folder …: Permission denied", or no frames in it).
     void Listed(const std::vector<FrameSource>& frames, const QString& problem);

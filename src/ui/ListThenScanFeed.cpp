@@ -24,6 +24,11 @@ bool SameFrames(const std::vector<FrameSource>& a, const std::vector<FrameSource
 ListThenScanFeed::ListThenScanFeed(RecordingModel& recording, const RulesEditing& editing, QObject* parent)
     : RecordingFeed(recording, editing, parent), m_listing(new FolderListing(this)), m_scan(new RecordingScan(this))
 {
+    // A scan under way keeps the bar: the listing beside it is a look for new frames.
+    connect(m_listing, &FolderListing::Reading, this, [this](std::size_t entries) {
+        if (!m_scanning)
+            Q_EMIT Listing(entries);
+    });
     connect(m_listing, &FolderListing::Listed, this, &ListThenScanFeed::Listing_Listed);
     connect(m_listing, &FolderListing::Failed, this,
             [this](const QString& reason) { Work_Failed(tr("The folder could not be listed."), reason); });
@@ -95,9 +100,12 @@ void ListThenScanFeed::Listing_Listed(const std::vector<FrameSource>& frames, co
 {
     Q_EMIT ListingProblem(problem);
     if (frames.empty())
-        Q_EMIT Progress(0, 0);
-    if (SameFrames(frames, m_recording.Frames()))
+        ShowProgress(0, 0);
+    // The bar counted the entries read: it shows the verdicts' progress again.
+    if (SameFrames(frames, m_recording.Frames())) {
+        ShowProgress(m_shownDone, m_shownTotal);
         return;
+    }
     m_recording.SetFrames(frames);
     Q_EMIT DeviceAgreement({});
     StartScan();
@@ -115,23 +123,30 @@ void ListThenScanFeed::StartScan()
     m_scanning = true;
     m_recording.ClearRows();
     Q_EMIT RulesAgreement({});
-    Q_EMIT Progress(0, m_recording.Frames().size());
+    ShowProgress(0, m_recording.Frames().size());
     m_scan->Start(m_recording.Frames(), rules, DeviceColourRules());
 }
 
 void ListThenScanFeed::Scan_Rows(const std::vector<ListedRow>& rows, std::size_t done, std::size_t total)
 {
     m_recording.SetRows(done - rows.size(), rows);
-    Q_EMIT Progress(done, total);
+    ShowProgress(done, total);
 }
 
 void ListThenScanFeed::Scan_Finished(const ScanSummary& rules, const ScanSummary& device)
 {
     m_scanning = false;
     const std::size_t frames = m_recording.Frames().size();
-    Q_EMIT Progress(frames, frames);
+    ShowProgress(frames, frames);
     Q_EMIT RulesAgreement(AgreementText(rules));
     Q_EMIT DeviceAgreement(AgreementText(device));
+}
+
+void ListThenScanFeed::ShowProgress(std::size_t done, std::size_t total)
+{
+    m_shownDone = done;
+    m_shownTotal = total;
+    Q_EMIT Progress(done, total);
 }
 
 // Said so, and the next change or Load tries again.
@@ -139,6 +154,6 @@ void ListThenScanFeed::Work_Failed(const QString& what, const QString& reason)
 {
     m_scanDue = m_scanDue || m_scanning;
     m_scanning = false;
-    Q_EMIT Progress(0, std::max<std::size_t>(m_recording.Frames().size(), 1));
+    ShowProgress(0, std::max<std::size_t>(m_recording.Frames().size(), 1));
     Q_EMIT Failed(what, reason);
 }

@@ -8,7 +8,6 @@
 #include "ScanSummary.h"
 
 class FolderListing;
-class QTimer;
 class RecordingScan;
 
 // The working folder listed in the background, then each frame judged under
@@ -37,12 +36,14 @@ private:
     void Scan_Rows(const std::vector<ListedRow>& rows, std::size_t done, std::size_t total);
     void Scan_Finished(const ScanSummary& rules, const ScanSummary& device);
     void Work_Failed(const QString& what, const QString& reason);
+    void ShowProgress(std::size_t done, std::size_t total);
 
-    QString m_typed;          // the frame shown, as the main window names it
-    bool m_active = false;    // the panel shows this feed
-    bool m_scanDue = false;   // the verdicts shown are not those of the rules now
-    bool m_scanning = false;  // a scan is under way
+    QString m_typed;              // the frame shown, as the main window names it
+    bool m_active = false;        // the panel shows this feed
+    bool m_scanDue = false;       // the verdicts shown are not those of the rules now
+    bool m_scanning = false;      // a scan is under way
+    std::size_t m_shownDone = 0;  // the progress shown last
+    std::size_t m_shownTotal = 0;
     FolderListing* m_listing = nullptr;
     RecordingScan* m_scan = nullptr;
-    QTimer* m_rescanDelay = nullptr;
 };

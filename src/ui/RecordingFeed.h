@@ -35,6 +35,8 @@ public:
 Q_SIGNALS:
     // `done` of `total` frames judged so far.
     void Progress(std::size_t done, std::size_t total);
+    // The folder is being listed: `entries` of its entries read so far.
+    void Listing(std::size_t entries);
     // The agreements to show; an empty text clears its field.
     void RulesAgreement(const QString& text);
     void DeviceAgreement(const QString& text);

@@ -52,6 +52,9 @@ void RecordingModel::SetFrames(std::vector<FrameSource> frames)
     m_deviceCounts = {};
     m_numberTexts.clear();
     m_rowOfNumberText.clear();
+    // Sized once: a folder of thousands of frames otherwise regrows both many times.
+    m_numberTexts.reserve(m_frames.size());
+    m_rowOfNumberText.reserve(static_cast<qsizetype>(m_frames.size()));
     for (const FrameSource& frame : m_frames) {
         QString number = FrameNumberText(frame.path);
         m_rowOfNumberText.insert(number, static_cast<int>(m_numberTexts.size()));

@@ -13,7 +13,6 @@
 
 #include <algorithm>
 
-#include "FitPanel.h"
 #include "FollowFeed.h"
 #include "FrameShown.h"
 #include "ListThenScanFeed.h"
@@ -21,7 +20,6 @@
 #include "PlotTimeline.h"
 #include "RecordingList.h"
 #include "RecordingModel.h"
-#include "ReportPanel.h"
 #include "RulesEditing.h"
 #include "ShowMessage.h"
 #include "TuningControls.h"
@@ -73,7 +71,6 @@ RecordingPanel::RecordingPanel(RecordingModel& recording, const RulesEditing& ed
     m_rescanDelay->setSingleShot(true);
     m_rescanDelay->setInterval(RescanDelayMs);
     CreateList();
-    CreateFitAndReport();
     ConnectWork();
 }
 
@@ -133,17 +130,9 @@ QLayout* RecordingPanel::CreateAgreements()
     return agreement;
 }
 
-// The fit learns from the frames listed; the report is of them, with the
-// rules as they are when the person asks for it.
-void RecordingPanel::CreateFitAndReport()
+QString RecordingPanel::Folder() const
 {
-    m_fitPanel = new FitPanel([this] { return m_recording.Frames(); });
-    layout()->addWidget(m_fitPanel);
-    m_reportPanel = new ReportPanel([this] {
-        const QString folder = m_listFeed->Folder().isEmpty() ? QDir::currentPath() : m_listFeed->Folder();
-        return ReportPanel::Subject{m_recording.Frames(), folder, m_editing.Rules(), m_editing.Name()};
-    });
-    layout()->addWidget(m_reportPanel);
+    return m_listFeed->Folder().isEmpty() ? QDir::currentPath() : m_listFeed->Folder();
 }
 
 // The box and the main window's F5 share one follow state, which picks the feed.
@@ -170,6 +159,7 @@ void RecordingPanel::ConnectWork()
 void RecordingPanel::ConnectFeed(RecordingFeed* feed)
 {
     connect(feed, &RecordingFeed::Progress, this, &RecordingPanel::Feed_Progress);
+    connect(feed, &RecordingFeed::Listing, this, &RecordingPanel::Feed_Listing);
     connect(feed, &RecordingFeed::RulesAgreement, m_textAgreement, &QLineEdit::setText);
     connect(feed, &RecordingFeed::DeviceAgreement, m_textDeviceAgreement, &QLineEdit::setText);
     connect(feed, &RecordingFeed::RowsChanged, this, &RecordingPanel::SelectListRow);
@@ -219,9 +209,20 @@ void RecordingPanel::Rules_Changed()
 // frames to judge the bar shows nothing at all, keeping its place.
 void RecordingPanel::Feed_Progress(std::size_t done, std::size_t total)
 {
+    m_progressRecording->resetFormat();
     m_progressRecording->setRange(0, std::max(1, static_cast<int>(total)));
     m_progressRecording->setValue(static_cast<int>(done));
     m_progressRecording->setVisible(total > 0);
+}
+
+// How many entries a folder holds is known only once all are read: the bar
+// counts them in its text until the frames' judging gives it a length.
+void RecordingPanel::Feed_Listing(std::size_t entries)
+{
+    m_progressRecording->setRange(0, 1);
+    m_progressRecording->setValue(0);
+    m_progressRecording->setFormat(tr("Listing the folder: %L1 entries read").arg(entries));
+    m_progressRecording->setVisible(true);
 }
 
 void RecordingPanel::Feed_ListingProblem(const QString& problem)

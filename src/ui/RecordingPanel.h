@@ -5,7 +5,6 @@
 #include <QString>
 #include <QWidget>
 
-class FitPanel;
 class FollowFeed;
 class FrameShown;
 class ListThenScanFeed;
@@ -19,12 +18,11 @@ class QTimer;
 class RecordingFeed;
 class RecordingList;
 class RecordingModel;
-class ReportPanel;
 class RulesEditing;
 
 // The recording of the working folder: its frames with their verdicts under
 // the rules being edited and the device rules, as a list and a timeline, the
-// agreement of both rule sets, the fit and the report. The rows come from a
+// agreement of both rule sets. The rows come from a
 // RecordingFeed: the folder listed then scanned, or, while following the
 // recording as it is written, the follower. Choosing a frame asks the main
 // window to load it. A hidden panel starts no work.
@@ -36,7 +34,9 @@ public:
                    QWidget* parent = nullptr);
     ~RecordingPanel() override;
 
-    FitPanel* Fit() const { return m_fitPanel; }
+    // The folder whose frames the list holds, or the working folder before
+    // any listing.
+    QString Folder() const;
 
 Q_SIGNALS:
     // The person chose the frame named `number` (as typed in the main window).
@@ -49,7 +49,6 @@ protected:
 private:
     void CreateList();
     QLayout* CreateAgreements();
-    void CreateFitAndReport();
     QLayout* CreateListOptions();
     void ConnectWork();
     void ConnectFeed(RecordingFeed* feed);
@@ -57,6 +56,7 @@ private:
     void Following_Changed(bool following);
     void Rules_Changed();
     void Feed_Progress(std::size_t done, std::size_t total);
+    void Feed_Listing(std::size_t entries);
     void Feed_ListingProblem(const QString& problem);
     void Feed_Failed(const QString& what, const QString& reason);
     void ChooseRow(int row);
@@ -78,6 +78,4 @@ private:
     QLineEdit* m_textListing = nullptr;
     QLineEdit* m_textAgreement = nullptr;
     QLineEdit* m_textDeviceAgreement = nullptr;
-    FitPanel* m_fitPanel = nullptr;
-    ReportPanel* m_reportPanel = nullptr;
 };

@@ -20,6 +20,7 @@
 #include "RecordingModel.h"
 #include "RecordingPanel.h"
 #include "RelitView.h"
+#include "ReportPanel.h"
 #include "ResultPanel.h"
 #include "RulesEditing.h"
 #include "RulesEditorPanel.h"
@@ -82,7 +83,7 @@ bool TuningWindow::EditsMayGo()
 }
 
 // Three columns: the large view and inspector; the rules editor over the
-// result; the recording.
+// result; the recording with the fit and the report.
 void TuningWindow::CreatePanels(LiveFollow& follow)
 {
     auto* layout = new QVBoxLayout(this);
@@ -95,7 +96,7 @@ void TuningWindow::CreatePanels(LiveFollow& follow)
     m_inspector = new InspectorPanel(*m_frame, *m_editing);
     m_editor = new RulesEditorPanel(*m_editing, *m_frame);
     m_result = new ResultPanel(*m_frame, *m_editing);
-    m_recordingPanel = new RecordingPanel(*m_recording, *m_editing, *m_frame, follow);
+    QWidget* recordingColumn = CreateRecordingColumn(follow);
     m_lightMap = new LightMapPanel(*m_editing, *m_recording);
     m_inspector->AddBesideInspector(m_lightMap);
     m_splitterPlot = Splitter(Qt::Vertical, "SplitterPlot");
@@ -103,12 +104,29 @@ void TuningWindow::CreatePanels(LiveFollow& follow)
     m_splitterPlot->addWidget(m_result);
     m_splitterPlot->setStretchFactor(0, 1);
     m_splitterColumns = Splitter(Qt::Horizontal, "SplitterColumns");
-    for (QWidget* column : {static_cast<QWidget*>(m_inspector), static_cast<QWidget*>(m_splitterPlot),
-                            static_cast<QWidget*>(m_recordingPanel)})
+    for (QWidget* column : {static_cast<QWidget*>(m_inspector), static_cast<QWidget*>(m_splitterPlot), recordingColumn})
         m_splitterColumns->addWidget(column);
     for (int column = 0; column < 3; ++column)
         m_splitterColumns->setStretchFactor(column, 1);
     layout->addWidget(m_splitterColumns, 1);
+}
+
+// The fit learns from the frames listed; the report is of them, with the
+// rules as they are when the person asks for it. Both sit under the list.
+QWidget* TuningWindow::CreateRecordingColumn(LiveFollow& follow)
+{
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_recordingPanel = new RecordingPanel(*m_recording, *m_editing, *m_frame, follow);
+    layout->addWidget(m_recordingPanel, 1);
+    m_fitPanel = new FitPanel([this] { return m_recording->Frames(); });
+    layout->addWidget(m_fitPanel);
+    layout->addWidget(new ReportPanel([this] {
+        return ReportPanel::Subject{m_recording->Frames(), m_recordingPanel->Folder(), m_editing->Rules(),
+                                    m_editing->Name()};
+    }));
+    return column;
 }
 
 // Undo and Redo in the tool bar, on Ctrl+Z and Ctrl+Shift+Z.
@@ -132,8 +150,8 @@ void TuningWindow::ConnectPanels()
     connect(m_result, &ResultPanel::ResultChanged, this, [this] { m_inspector->ShowResult(m_result->Result()); });
     connect(m_inspector, &InspectorPanel::BoxPicked, this,
             [this](const ColourBox& box) { m_editor->AddBox(box, tr("Pick a box")); });
-    connect(m_recordingPanel->Fit(), &FitPanel::ProposalChanged, m_editor, &RulesEditorPanel::SetProposal);
-    connect(m_recordingPanel->Fit(), &FitPanel::ProposalApplied, m_editor, &RulesEditorPanel::ApplyFitted);
+    connect(m_fitPanel, &FitPanel::ProposalChanged, m_editor, &RulesEditorPanel::SetProposal);
+    connect(m_fitPanel, &FitPanel::ProposalApplied, m_editor, &RulesEditorPanel::ApplyFitted);
     connect(m_recordingPanel, &RecordingPanel::FrameChosen, this, &TuningWindow::FrameChosen);
     ConnectLightMap();
     m_inspector->ShowResult(m_result->Result());
@@ -147,7 +165,7 @@ void TuningWindow::ConnectLightMap()
     RelitView* relit = m_inspector->Relit();
     connect(map, &LightMapView::LightChosen, relit, &RelitView::SetLight);
     connect(relit, &RelitView::PictureChanged, map, [map, relit] { map->SetShownLight(relit->Light()); });
-    connect(m_recordingPanel->Fit(), &FitPanel::FittedRangeChanged, map, &LightMapView::SetFittedRange);
+    connect(m_fitPanel, &FitPanel::FittedRangeChanged, map, &LightMapView::SetFittedRange);
 }
 
 void TuningWindow::ShowModified()

@@ -6,6 +6,7 @@
 #include "ColourRules.h"
 #include "FrameData.h"
 
+class FitPanel;
 class FrameShown;
 class InspectorPanel;
 class LightMapPanel;
@@ -57,6 +58,7 @@ protected:
 private:
     TuningWindow(LiveFollow* follow, QWidget* parent);
     void CreatePanels(LiveFollow& follow);
+    QWidget* CreateRecordingColumn(LiveFollow& follow);
     void CreateUndoActions();
     void ConnectPanels();
     void ConnectLightMap();
@@ -72,6 +74,7 @@ private:
     ResultPanel* m_result = nullptr;
     RecordingPanel* m_recordingPanel = nullptr;
     LightMapPanel* m_lightMap = nullptr;
+    FitPanel* m_fitPanel = nullptr;
     QSplitter* m_splitterColumns = nullptr;
     QSplitter* m_splitterPlot = nullptr;
     QAction* m_commandUndo = nullptr;

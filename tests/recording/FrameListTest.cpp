@@ -46,6 +46,22 @@ TEST(FrameList, FramesTakeTheirNumbersFromTheirNames)
     EXPECT_EQ(sources[1].number, -1);
 }
 
+// Every entry read counts, frame or not, one at a time and on across the
+// folders listed, so a huge folder's listing shows a count that moves.
+TEST(FrameList, ProgressCountsEveryEntryOfEveryFolder)
+{
+    const TempDir dir;
+    for (const char* name : {"kalun1.bin", "kalun2.bin", "notes.txt"})
+        dir.Write(name, {});
+    std::filesystem::create_directory(dir.Path() / "more");
+    dir.Write("more/kalun3.bin", {});
+    std::vector<std::size_t> counts;
+    const auto sources = ListFrameSources({dir.Path().string(), "kalun9.bin", (dir.Path() / "more").string()}, {},
+                                          [&counts](std::size_t entries) { counts.push_back(entries); });
+    EXPECT_EQ(sources.size(), 4U);
+    EXPECT_EQ(counts, (std::vector<std::size_t>{1, 2, 3, 4, 5}));
+}
+
 // A listing asked to stop gives up between entries; the caller drops what it has.
 TEST(FrameList, AStoppedListingEndsEarly)
 {

@@ -1,10 +1,13 @@
 #include <QAbstractItemModel>
 #include <QDoubleSpinBox>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTableView>
 
 #include "CountCog.h"
+#include "ListThenScanFeed.h"
 #include "PlotTimeline.h"
 #include "RecordingModel.h"
 #include "TuningWindowFixture.h"
@@ -72,6 +75,23 @@ TEST_F(TuningWindowRecordingTest, ListsEveryFrameWithItsVerdictAndTheAgreement)
     ASSERT_EQ(m_list->model()->rowCount(), 2);
     EXPECT_EQ(Verdict(0), QStringLiteral("differ"));
     EXPECT_EQ(Verdict(1), QStringLiteral("missed"));
+}
+
+// A listing that finds the frames already listed gives the bar back to the
+// verdicts' progress, not to its count of the entries read.
+TEST_F(TuningWindowRecordingTest, ListingTheSameFramesAgainLeavesTheBarAsItWas)
+{
+    ASSERT_TRUE(WaitForScans());
+    auto* feed = m_tuning->findChild<ListThenScanFeed*>();
+    ASSERT_NE(feed, nullptr);
+    QSignalSpy listing(feed, &RecordingFeed::Listing);
+    QSignalSpy progress(feed, &RecordingFeed::Progress);
+    // A frame the list lacks: the folder is listed again, and gives the same frames.
+    m_tuning->ShowFrame(FrameData{}, QStringLiteral("9"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !listing.isEmpty() && !progress.isEmpty(); }, BackgroundTimeoutMs));
+    const auto* bar = Find<QProgressBar>("ProgressRecording");
+    EXPECT_EQ(bar->value(), 4);
+    EXPECT_EQ(bar->text(), QStringLiteral("100%"));
 }
 
 TEST_F(TuningWindowRecordingTest, RulesChangeRescansBesideTheDeviceAgreement)
