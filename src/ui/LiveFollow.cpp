@@ -2,13 +2,13 @@
 
 #include <QDir>
 
-#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <utility>
 
 #include "FollowFrames.h"
 #include "FrameLoad.h"
-#include "RowBatches.h"
+#include "Coalescer.h"
 #include "ShownText.h"
 
 namespace {
@@ -17,19 +17,25 @@ namespace {
 // at most this often show every frame as it comes.
 constexpr std::chrono::milliseconds FollowDeliveryInterval(15);
 
+// The rows go to the window's thread with the versions they judged, so that
+// what the window remembers as judged is exactly what it was given.
+template <typename FollowedFrame>
 class BatchingFollowSink : public FollowSink {
 public:
-    BatchingFollowSink(const BackgroundTask::Post& post, RowBatches::Deliver deliver)
+    BatchingFollowSink(const BackgroundTask::Post& post, typename Coalescer<std::vector<FollowedFrame>>::Deliver deliver)
         : m_batches(post, std::move(deliver), FollowDeliveryInterval)
     {
     }
 
-    void Row(const ScanRow& row, const ScanSummary&) override { m_batches.Add(row); }
+    void Followed(const FollowedRow& followed) override
+    {
+        m_batches.Add([&followed](std::vector<FollowedFrame>& batch) { batch.push_back({followed.row, followed.stamp}); });
+    }
 
     void Flush() { m_batches.Flush(); }
 
 private:
-    RowBatches m_batches;
+    Coalescer<std::vector<FollowedFrame>> m_batches;
 };
 
 }  // namespace
@@ -50,50 +56,113 @@ void LiveFollow::SetFollowing(bool following)
     } else {
         m_follower.Stop();
         m_reader.Stop();
+        m_rulesChange.reset();
     }
     Q_EMIT FollowingChanged(following);
+    Q_EMIT LiveChanged(ShowsNewest());
 }
 
 void LiveFollow::SetRules(const ColourRules& rules)
 {
+    if (rules == m_rules)
+        return;
     m_rules = rules;
-    if (m_following)
-        Start();
+    if (m_rulesChange) {
+        m_rulesChange->Change(rules);
+        m_judgedRules = rules;
+    }
 }
 
 void LiveFollow::PersonChose(const QString& typed)
 {
-    m_chosen = typed != m_newest;
+    SetChosen(typed != m_newest);
+}
+
+void LiveFollow::StartAnew()
+{
+    if (!m_following)
+        return;
+    m_judgedFolder.clear();
+    Start();
+}
+
+// The newest frame's bytes are read again; until they come the frame shown
+// stays, so the window never shows a frame its list lacks.
+void LiveFollow::GoLive()
+{
+    if (!m_following)
+        return;
+    SetChosen(false);
+    if (!m_newestFile.empty())
+        ReadNewest(m_newestFile, m_newest);
+}
+
+void LiveFollow::SetChosen(bool chosen)
+{
+    if (chosen == m_chosen)
+        return;
+    m_chosen = chosen;
+    Q_EMIT LiveChanged(ShowsNewest());
 }
 
 // The device rules run beside the edited ones on the same read; while the
 // two are the same, one detector run per frame gives both verdicts.
+// Started again in the same folder with the same rules, following resumes
+// from the versions judged before (a name and a stamp a frame to copy).
 void LiveFollow::Start()
 {
-    m_newest.clear();
+    const QString folderShown = QDir::currentPath();
+    const bool resumes = folderShown == m_judgedFolder && m_rules == m_judgedRules;
+    if (!resumes) {
+        m_judged.clear();
+        m_judgedFolder = folderShown;
+        m_judgedRules = m_rules;
+        m_newest.clear();
+        m_newestFile.clear();
+        ++m_freshStarts;
+    }
+    m_rulesChange = std::make_shared<FollowRulesChange>();
     FollowOptions options;
     options.scan.rules = m_rules;
     options.scan.against = DeviceColourRules();
-    auto deliver = [this](std::vector<ScanRow> rows) { Rows_Arrived(std::move(rows)); };
-    const std::string folder = QDir::currentPath().toStdString();
-    m_follower.Start([this, folder, options, deliver](std::stop_token stop, const BackgroundTask::Post& post) {
-        BatchingFollowSink sink(post, deliver);
+    options.rulesChange = m_rulesChange;
+    auto judged = std::make_shared<const std::map<std::string, FileStamp>>(m_judged);
+    auto deliver = [this](std::vector<Followed> followed) { Rows_Arrived(std::move(followed)); };
+    const std::string folder = folderShown.toStdString();
+    m_follower.Start([this, folder, options, judged, deliver](std::stop_token stop,
+                                                              const BackgroundTask::Post& post) mutable {
+        options.judgedBefore = *judged;
+        BatchingFollowSink<Followed> sink(post, deliver);
         const FollowEnd end = FollowFrames(folder, options, sink, stop);
         sink.Flush();
         if (!end.error.empty() && !stop.stop_requested())
             post([this, error = QString::fromStdString(end.error)] { Work_Failed(error); });
     });
-    Q_EMIT Started();
+    Q_EMIT Started(resumes);
 }
 
-// The rows go on first, so the frame shown next is in the list.
-void LiveFollow::Rows_Arrived(std::vector<ScanRow> rows)
+// The rows go on first, so the frame shown next is in the list. The newest
+// frame is the last new version: a version judged again under new rules is
+// no newer than it was.
+void LiveFollow::Rows_Arrived(std::vector<Followed> followed)
 {
+    std::vector<ScanRow> rows;
+    rows.reserve(followed.size());
+    const ScanRow* newest = nullptr;
+    for (Followed& frame : followed) {
+        rows.push_back(std::move(frame.row));
+        const std::string name = std::filesystem::path(rows.back().file).filename().string();
+        const auto [at, added] = m_judged.try_emplace(name, frame.stamp);
+        const bool newVersion = added || at->second != frame.stamp;
+        at->second = frame.stamp;
+        if (newVersion && rows.back().Readable())
+            newest = &rows.back();
+    }
     Q_EMIT RowsArrived(rows);
-    const auto newest = std::find_if(rows.rbegin(), rows.rend(), [](const ScanRow& row) { return row.Readable(); });
-    if (newest == rows.rend())
+    if (!newest)
         return;
     m_newest = FrameNumberText(newest->file);
+    m_newestFile = newest->file;
     if (!m_chosen)
         ReadNewest(newest->file, m_newest);
 }

@@ -53,6 +53,8 @@ public:
     const ScanSummary& RulesAgreement() const { return m_rulesCounts; }
     const ScanSummary& DeviceAgreement() const { return m_deviceCounts; }
     RowMark MarkOf(int row) const;
+    // Whether every row has its verdict (none is pending).
+    bool AllJudged() const { return m_rulesCounts.frames == rowCount(); }
 
     // The text that names frame `row` in the main window's file field: its
     // file name between FrameNamePrefix and FrameNameSuffix, as typed
