@@ -4,11 +4,12 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <utility>
 
+#include "Coalescer.h"
 #include "FollowFrames.h"
 #include "FrameLoad.h"
-#include "Coalescer.h"
 #include "ShownText.h"
 
 namespace {
@@ -94,7 +95,7 @@ void LiveFollow::GoLive()
         return;
     SetChosen(false);
     if (!m_newestFile.empty())
-        ReadNewest(m_newestFile, m_newest);
+        ReadNewest();
 }
 
 void LiveFollow::SetChosen(bool chosen)
@@ -148,7 +149,7 @@ void LiveFollow::Rows_Arrived(std::vector<Followed> followed)
 {
     std::vector<ScanRow> rows;
     rows.reserve(followed.size());
-    const ScanRow* newest = nullptr;
+    std::optional<std::size_t> newest;
     for (Followed& frame : followed) {
         rows.push_back(std::move(frame.row));
         const std::string name = std::filesystem::path(rows.back().file).filename().string();
@@ -156,23 +157,28 @@ void LiveFollow::Rows_Arrived(std::vector<Followed> followed)
         const bool newVersion = added || at->second != frame.stamp;
         at->second = frame.stamp;
         if (newVersion && rows.back().Readable())
-            newest = &rows.back();
+            newest = rows.size() - 1;
+    }
+    if (newest) {
+        m_newestFile = rows[*newest].file;
+        m_newest = FrameNumberText(m_newestFile);
+        m_newestStamp = followed[*newest].stamp;
     }
     Q_EMIT RowsArrived(rows);
-    if (!newest)
-        return;
-    m_newest = FrameNumberText(newest->file);
-    m_newestFile = newest->file;
-    if (!m_chosen)
-        ReadNewest(newest->file, m_newest);
+    if (newest && !m_chosen)
+        ReadNewest();
 }
 
-void LiveFollow::ReadNewest(const std::string& file, const QString& typed)
+// The stamp after the read is the judged version's only when no write came
+// between the judging and the end of the read.
+void LiveFollow::ReadNewest()
 {
-    m_reader.Start([this, file, typed](std::stop_token, const BackgroundTask::Post& post) {
+    m_reader.Start([this, file = m_newestFile, typed = m_newest, judged = m_newestStamp](
+                       std::stop_token, const BackgroundTask::Post& post) {
         LoadedFrame loaded = LoadFrameFile(file);
-        // A frame gone since it was judged is simply not shown; its row says what it held.
-        if (loaded.Ok())
+        // A frame gone or written again since it was judged is not shown; its
+        // row says what it held, and a new version comes with its own row.
+        if (loaded.Ok() && StampOf(file) == judged)
             post([this, frame = loaded.frame, typed] {
                 if (ShowsNewest())
                     Q_EMIT NewestFrame(frame, typed);

@@ -21,7 +21,9 @@ class FollowRulesChange;
 // background work and judges each frame once it is whole, with the rules
 // being edited and the device rules beside them; its rows reach the window's
 // thread in batches, and the newest frame's bytes are read in the background
-// too, so the window's thread never waits and never reads a file.
+// too, so the window's thread never waits and never reads a file. The frame
+// shown is the version its row judged: bytes read from a version written
+// since are not shown (that version's own row and bytes follow).
 //
 // The newest frame is shown ("live") until the person chooses another one (in
 // the list, on the timeline, or by typing a number); then rows keep arriving
@@ -82,7 +84,7 @@ private:
     void Start();
     void SetChosen(bool chosen);
     void Rows_Arrived(std::vector<Followed> followed);
-    void ReadNewest(const std::string& file, const QString& typed);
+    void ReadNewest();
     void Work_Failed(const QString& reason);
 
     BackgroundTask m_follower;
@@ -99,4 +101,5 @@ private:
     int m_freshStarts = 0;
     QString m_newest;  // the newest frame's name as typed
     std::string m_newestFile;
+    FileStamp m_newestStamp;  // the version of the newest frame its row judged
 };
