@@ -70,7 +70,9 @@ void LiveFollow::SetRules(const ColourRules& rules)
     m_rules = rules;
     if (m_rulesChange) {
         m_rulesChange->Change(rules);
-        m_judgedRules = rules;
+        // Stopped before every frame is judged again, a row may hold the
+        // verdict of the rules before: following again starts afresh.
+        m_judgedFolder.clear();
     }
 }
 
