@@ -54,6 +54,9 @@ void LiveFollow::SetFollowing(bool following)
     m_chosen = false;
     if (following) {
         Start();
+        // Resumed, the newest frame judged before is live again at once.
+        if (!m_newestFile.empty())
+            ReadNewest();
     } else {
         m_follower.Stop();
         m_reader.Stop();

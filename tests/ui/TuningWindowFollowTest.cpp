@@ -200,6 +200,7 @@ TEST_F(TuningWindowFollowTest, UntickingAndTickingKeepsTheRowsAndJudgesOnlyNewFr
     ASSERT_TRUE(WaitForAgreement(QStringLiteral("50.0% (2 of 4 frames)")));
     const int starts = Follower()->FreshStarts();
     m_follow->setChecked(false);
+    Load(2);
     WriteFrame(5, LitBlobFrame({25, 34, 6}));
     CountRows();
 
