@@ -86,13 +86,13 @@ std::string JunitReport::Text() const
         failures += suite.Count(Outcome::Failure);
         errors += suite.Count(Outcome::Error);
     }
-    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuites" + Attribute("name", "kalun-frame scan") +
-                       Counts(tests, failures, errors) + ">\n";
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuites" +
+                       Attribute("name", "kalun-frame scan") + Counts(tests, failures, errors) + ">\n";
     for (const Suite& suite : m_suites) {
-        text += "  <testsuite" + Attribute("name", suite.name) +
-                Counts(static_cast<int>(suite.cases.size()), suite.Count(Outcome::Failure),
-                       suite.Count(Outcome::Error)) +
-                ">\n";
+        text +=
+            "  <testsuite" + Attribute("name", suite.name) +
+            Counts(static_cast<int>(suite.cases.size()), suite.Count(Outcome::Failure), suite.Count(Outcome::Error)) +
+            ">\n";
         for (const Case& one : suite.cases)
             text += one.text;
         text += "  </testsuite>\n";

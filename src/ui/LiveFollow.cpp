@@ -23,14 +23,17 @@ constexpr std::chrono::milliseconds FollowDeliveryInterval(15);
 template <typename FollowedFrame>
 class BatchingFollowSink : public FollowSink {
 public:
-    BatchingFollowSink(const BackgroundTask::Post& post, typename Coalescer<std::vector<FollowedFrame>>::Deliver deliver)
+    BatchingFollowSink(const BackgroundTask::Post& post,
+                       typename Coalescer<std::vector<FollowedFrame>>::Deliver deliver)
         : m_batches(post, std::move(deliver), FollowDeliveryInterval)
     {
     }
 
     void Followed(const FollowedRow& followed) override
     {
-        m_batches.Add([&followed](std::vector<FollowedFrame>& batch) { batch.push_back({followed.row, followed.stamp}); });
+        m_batches.Add([&followed](std::vector<FollowedFrame>& batch) {
+            batch.push_back({followed.row, followed.stamp});
+        });
     }
 
     void Flush() { m_batches.Flush(); }
@@ -135,15 +138,15 @@ void LiveFollow::Start()
     auto judged = std::make_shared<const std::map<std::string, FileStamp>>(m_judged);
     auto deliver = [this](std::vector<Followed> followed) { Rows_Arrived(std::move(followed)); };
     const std::string folder = folderShown.toStdString();
-    m_follower.Start([this, folder, options, judged, deliver](std::stop_token stop,
-                                                              const BackgroundTask::Post& post) mutable {
-        options.judgedBefore = *judged;
-        BatchingFollowSink<Followed> sink(post, deliver);
-        const FollowEnd end = FollowFrames(folder, options, sink, stop);
-        sink.Flush();
-        if (!end.error.empty() && !stop.stop_requested())
-            post([this, error = QString::fromStdString(end.error)] { Work_Failed(error); });
-    });
+    m_follower.Start(
+        [this, folder, options, judged, deliver](std::stop_token stop, const BackgroundTask::Post& post) mutable {
+            options.judgedBefore = *judged;
+            BatchingFollowSink<Followed> sink(post, deliver);
+            const FollowEnd end = FollowFrames(folder, options, sink, stop);
+            sink.Flush();
+            if (!end.error.empty() && !stop.stop_requested())
+                post([this, error = QString::fromStdString(end.error)] { Work_Failed(error); });
+        });
     Q_EMIT Started(resumes);
 }
 
