@@ -72,7 +72,7 @@ private:
     QString VerdictText(std::size_t row) const;
     void Place(std::size_t row, const ListedRow& scanned);
     void Count(const ListedRow& scanned, int sign);
-    void Append(std::vector<ScanRow> added);
+    void Append(std::vector<ScanRow> added, std::vector<QString> numbers);
 
     std::vector<FrameSource> m_frames;
     std::vector<std::optional<ListedRow>> m_rows;
