@@ -186,6 +186,6 @@ void BM_FollowWindowBurst(benchmark::State& state)
         state.counters["BytesPerRow"] = grownKiB * 1024 / frames;
     }
 }
-BENCHMARK(BM_FollowWindowBurst)->Arg(18000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_FollowWindowBurst)->Arg(6000)->Arg(18000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace

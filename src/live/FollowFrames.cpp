@@ -68,6 +68,7 @@ public:
           m_sink(sink),
           m_stop(std::move(stop)),
           m_rulesChange(options.rulesChange),
+          m_judgedBefore(options.judgedBefore),
           m_watch(folder, options.poll),
           m_arrivals(m_watch.PollInterval().value_or(options.settle), options.shortSettle)
     {
@@ -92,6 +93,7 @@ private:
     FollowSink& m_sink;
     std::stop_token m_stop;
     std::shared_ptr<FollowRulesChange> m_rulesChange;
+    std::map<std::string, FileStamp> m_judgedBefore;  // until following has started
     FolderWatch m_watch;
     FrameArrivals m_arrivals;
     FrameTally m_tally;
@@ -111,6 +113,10 @@ FollowEnd Follower::Run()
     LookAgainAtAll();
     for (const std::string& name : m_arrivals.Names())
         m_thereAtStart.insert(name);
+    for (const auto& [name, stamp] : std::exchange(m_judgedBefore, {})) {
+        if (m_arrivals.JudgedBefore(name, stamp))
+            m_thereAtStart.erase(name);
+    }
     while (m_error.empty() && !m_stop.stop_requested()) {
         TakeNewRules();
         JudgeWhole();
@@ -216,7 +222,7 @@ void Follower::Row(std::size_t index, const ScanRow& row)
     const bool replaces = m_tally.Add(row);
     const bool alreadyThere = m_thereAtStart.erase(whole.name) > 0;
     const ScanSummary soFar = m_tally.Summary();
-    m_sink.Followed(FollowedRow{row, soFar, alreadyThere, replaces});
+    m_sink.Followed(FollowedRow{row, soFar, alreadyThere, replaces, whole.stamp});
 }
 
 std::optional<std::chrono::milliseconds> Follower::TimeToNextLook() const

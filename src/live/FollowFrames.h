@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "ColourRules.h"
+#include "FileStamp.h"
 #include "FrameArrivals.h"
 #include "ScanFrames.h"
 #include "ScanSummary.h"
@@ -43,6 +45,10 @@ struct FollowOptions {
     std::optional<std::chrono::milliseconds> poll;
     // Where new rules come from while following, if they may change.
     std::shared_ptr<FollowRulesChange> rulesChange;
+    // The versions an earlier follower of this folder judged with these
+    // rules (FollowedRow::stamp by frame name): following resumes, and a
+    // frame found as it was then keeps its earlier row, not judged again.
+    std::map<std::string, FileStamp> judgedBefore;
 };
 
 // One frame's row as the follower hands it on.
@@ -51,6 +57,7 @@ struct FollowedRow {
     const ScanSummary& soFar;   // every frame so far, this row's verdict counted in place of any earlier one
     bool alreadyThere = false;  // the first row of a frame that was there when following started
     bool replaces = false;      // the frame was judged before: this row takes the place of its earlier one
+    FileStamp stamp;            // the version judged
 };
 
 // Receives what the follower finds, on the thread that called FollowFrames.

@@ -76,6 +76,15 @@ void FrameArrivals::Judged(const std::string& name)
         ForgetJudged(m_judgedOrder.begin()->second);
 }
 
+bool FrameArrivals::JudgedBefore(const std::string& name, const FileStamp& stamp)
+{
+    const auto found = m_writing.find(name);
+    if (found == m_writing.end() || found->second.stamp != stamp)
+        return false;
+    Judged(name);
+    return true;
+}
+
 void FrameArrivals::JudgeAllAgain()
 {
     for (const auto& [name, judgement] : m_judged) {

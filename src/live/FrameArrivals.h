@@ -68,6 +68,10 @@ public:
     void Judged(const std::string& name);
     // Every judged version is whole again, to be judged anew (other rules).
     void JudgeAllAgain();
+    // `name` was judged as `stamp` before these looks began (by an earlier
+    // follower): when the last look found that very version, it counts as
+    // judged. Whether it did.
+    bool JudgedBefore(const std::string& name, const FileStamp& stamp);
 
     // When the next frame being written is due a second look, if any is.
     std::optional<Clock::time_point> NextLook() const;

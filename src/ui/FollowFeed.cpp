@@ -4,7 +4,7 @@
 #include "RecordingModel.h"
 #include "RulesEditing.h"
 
-// When following began before this feed, the follower starts again with the
+// When following began before this feed, the follower starts anew with the
 // rules being edited, so that every frame so far comes here too.
 FollowFeed::FollowFeed(RecordingModel& recording, const RulesEditing& editing, LiveFollow& follow, QObject* parent)
     : RecordingFeed(recording, editing, parent), m_follow(follow)
@@ -12,6 +12,7 @@ FollowFeed::FollowFeed(RecordingModel& recording, const RulesEditing& editing, L
     connect(&m_follow, &LiveFollow::Started, this, &FollowFeed::Follow_Started);
     connect(&m_follow, &LiveFollow::RowsArrived, this, &FollowFeed::Follow_Rows);
     RulesSettled();
+    m_follow.StartAnew();
 }
 
 void FollowFeed::RulesChanging()
@@ -19,15 +20,24 @@ void FollowFeed::RulesChanging()
     Q_EMIT RulesAgreement({});
 }
 
-// The follower judges the folder again from its first frame.
+// The running follower judges the frames again; a follower stopped takes
+// the rules when it starts.
 void FollowFeed::RulesSettled()
 {
     if (RulesProblem(m_editing.Rules()).empty())
         m_follow.SetRules(m_editing.Rules());
 }
 
-void FollowFeed::Follow_Started()
+// Resumed, the rows had still hold: only frames new or changed come. Rows
+// left without a verdict (a scan stopped halfway since) need a fresh start.
+void FollowFeed::Follow_Started(bool resumes)
 {
+    if (resumes && m_recording.AllJudged())
+        return;
+    if (resumes) {
+        m_follow.StartAnew();
+        return;
+    }
     m_recording.ClearRows();
     Q_EMIT RulesAgreement({});
     Q_EMIT DeviceAgreement({});

@@ -23,7 +23,7 @@ public:
     void RulesSettled() override;
 
 private:
-    void Follow_Started();
+    void Follow_Started(bool resumes);
     void Follow_Rows(const std::vector<ScanRow>& rows);
 
     LiveFollow& m_follow;

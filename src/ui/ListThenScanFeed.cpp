@@ -48,7 +48,7 @@ void ListThenScanFeed::Resume()
 {
     m_active = true;
     ListIfNeeded();
-    if (m_scanDue)
+    if (m_scanDue || !m_recording.AllJudged())
         StartScan();
 }
 
@@ -60,6 +60,12 @@ void ListThenScanFeed::Pause()
     m_scan->Stop();
     m_scanDue = m_scanDue || m_scanning;
     m_scanning = false;
+}
+
+void ListThenScanFeed::Superseded()
+{
+    Pause();
+    m_scanDue = false;
 }
 
 // A frame of the folder listed is found at once; a frame the list lacks

@@ -22,6 +22,9 @@ public:
 
     void Resume() override;
     void Pause() override;
+    // The follower judges every frame with the rules being edited: the scan
+    // put off is no longer due, and the feed pauses.
+    void Superseded();
     void FrameShown(const QString& typed) override;
     void RulesChanging() override;
     void RulesSettled() override;

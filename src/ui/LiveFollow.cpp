@@ -2,13 +2,14 @@
 
 #include <QDir>
 
-#include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <optional>
 #include <utility>
 
+#include "Coalescer.h"
 #include "FollowFrames.h"
 #include "FrameLoad.h"
-#include "RowBatches.h"
 #include "ShownText.h"
 
 namespace {
@@ -17,19 +18,28 @@ namespace {
 // at most this often show every frame as it comes.
 constexpr std::chrono::milliseconds FollowDeliveryInterval(15);
 
+// The rows go to the window's thread with the versions they judged, so that
+// what the window remembers as judged is exactly what it was given.
+template <typename FollowedFrame>
 class BatchingFollowSink : public FollowSink {
 public:
-    BatchingFollowSink(const BackgroundTask::Post& post, RowBatches::Deliver deliver)
+    BatchingFollowSink(const BackgroundTask::Post& post,
+                       typename Coalescer<std::vector<FollowedFrame>>::Deliver deliver)
         : m_batches(post, std::move(deliver), FollowDeliveryInterval)
     {
     }
 
-    void Row(const ScanRow& row, const ScanSummary&) override { m_batches.Add(row); }
+    void Followed(const FollowedRow& followed) override
+    {
+        m_batches.Add([&followed](std::vector<FollowedFrame>& batch) {
+            batch.push_back({followed.row, followed.stamp});
+        });
+    }
 
     void Flush() { m_batches.Flush(); }
 
 private:
-    RowBatches m_batches;
+    Coalescer<std::vector<FollowedFrame>> m_batches;
 };
 
 }  // namespace
@@ -47,63 +57,136 @@ void LiveFollow::SetFollowing(bool following)
     m_chosen = false;
     if (following) {
         Start();
+        // Resumed, the newest frame judged before is live again at once.
+        if (!m_newestFile.empty())
+            ReadNewest();
     } else {
         m_follower.Stop();
         m_reader.Stop();
+        m_rulesChange.reset();
     }
     Q_EMIT FollowingChanged(following);
+    Q_EMIT LiveChanged(ShowsNewest());
 }
 
 void LiveFollow::SetRules(const ColourRules& rules)
 {
+    if (rules == m_rules)
+        return;
     m_rules = rules;
-    if (m_following)
-        Start();
+    if (m_rulesChange) {
+        m_rulesChange->Change(rules);
+        // Stopped before every frame is judged again, a row may hold the
+        // verdict of the rules before: following again starts afresh.
+        m_judgedFolder.clear();
+    }
 }
 
 void LiveFollow::PersonChose(const QString& typed)
 {
-    m_chosen = typed != m_newest;
+    SetChosen(typed != m_newest);
+}
+
+void LiveFollow::StartAnew()
+{
+    if (!m_following)
+        return;
+    m_judgedFolder.clear();
+    Start();
+}
+
+// The newest frame's bytes are read again; until they come the frame shown
+// stays, so the window never shows a frame its list lacks.
+void LiveFollow::GoLive()
+{
+    if (!m_following)
+        return;
+    SetChosen(false);
+    if (!m_newestFile.empty())
+        ReadNewest();
+}
+
+void LiveFollow::SetChosen(bool chosen)
+{
+    if (chosen == m_chosen)
+        return;
+    m_chosen = chosen;
+    Q_EMIT LiveChanged(ShowsNewest());
 }
 
 // The device rules run beside the edited ones on the same read; while the
 // two are the same, one detector run per frame gives both verdicts.
+// Started again in the same folder with the same rules, following resumes
+// from the versions judged before (a name and a stamp a frame to copy).
 void LiveFollow::Start()
 {
-    m_newest.clear();
+    const QString folderShown = QDir::currentPath();
+    const bool resumes = folderShown == m_judgedFolder && m_rules == m_judgedRules;
+    if (!resumes) {
+        m_judged.clear();
+        m_judgedFolder = folderShown;
+        m_judgedRules = m_rules;
+        m_newest.clear();
+        m_newestFile.clear();
+        ++m_freshStarts;
+    }
+    m_rulesChange = std::make_shared<FollowRulesChange>();
     FollowOptions options;
     options.scan.rules = m_rules;
     options.scan.against = DeviceColourRules();
-    auto deliver = [this](std::vector<ScanRow> rows) { Rows_Arrived(std::move(rows)); };
-    const std::string folder = QDir::currentPath().toStdString();
-    m_follower.Start([this, folder, options, deliver](std::stop_token stop, const BackgroundTask::Post& post) {
-        BatchingFollowSink sink(post, deliver);
-        const FollowEnd end = FollowFrames(folder, options, sink, stop);
-        sink.Flush();
-        if (!end.error.empty() && !stop.stop_requested())
-            post([this, error = QString::fromStdString(end.error)] { Work_Failed(error); });
-    });
-    Q_EMIT Started();
+    options.rulesChange = m_rulesChange;
+    auto judged = std::make_shared<const std::map<std::string, FileStamp>>(m_judged);
+    auto deliver = [this](std::vector<Followed> followed) { Rows_Arrived(std::move(followed)); };
+    const std::string folder = folderShown.toStdString();
+    m_follower.Start(
+        [this, folder, options, judged, deliver](std::stop_token stop, const BackgroundTask::Post& post) mutable {
+            options.judgedBefore = *judged;
+            BatchingFollowSink<Followed> sink(post, deliver);
+            const FollowEnd end = FollowFrames(folder, options, sink, stop);
+            sink.Flush();
+            if (!end.error.empty() && !stop.stop_requested())
+                post([this, error = QString::fromStdString(end.error)] { Work_Failed(error); });
+        });
+    Q_EMIT Started(resumes);
 }
 
-// The rows go on first, so the frame shown next is in the list.
-void LiveFollow::Rows_Arrived(std::vector<ScanRow> rows)
+// The rows go on first, so the frame shown next is in the list. The newest
+// frame is the last new version: a version judged again under new rules is
+// no newer than it was.
+void LiveFollow::Rows_Arrived(std::vector<Followed> followed)
 {
+    std::vector<ScanRow> rows;
+    rows.reserve(followed.size());
+    std::optional<std::size_t> newest;
+    for (Followed& frame : followed) {
+        rows.push_back(std::move(frame.row));
+        const std::string name = std::filesystem::path(rows.back().file).filename().string();
+        const auto [at, added] = m_judged.try_emplace(name, frame.stamp);
+        const bool newVersion = added || at->second != frame.stamp;
+        at->second = frame.stamp;
+        if (newVersion && rows.back().Readable())
+            newest = rows.size() - 1;
+    }
+    if (newest) {
+        m_newestFile = rows[*newest].file;
+        m_newest = FrameNumberText(m_newestFile);
+        m_newestStamp = followed[*newest].stamp;
+    }
     Q_EMIT RowsArrived(rows);
-    const auto newest = std::find_if(rows.rbegin(), rows.rend(), [](const ScanRow& row) { return row.Readable(); });
-    if (newest == rows.rend())
-        return;
-    m_newest = FrameNumberText(newest->file);
-    if (!m_chosen)
-        ReadNewest(newest->file, m_newest);
+    if (newest && !m_chosen)
+        ReadNewest();
 }
 
-void LiveFollow::ReadNewest(const std::string& file, const QString& typed)
+// The stamp after the read is the judged version's only when no write came
+// between the judging and the end of the read.
+void LiveFollow::ReadNewest()
 {
-    m_reader.Start([this, file, typed](std::stop_token, const BackgroundTask::Post& post) {
+    m_reader.Start([this, file = m_newestFile, typed = m_newest, judged = m_newestStamp](
+                       std::stop_token, const BackgroundTask::Post& post) {
         LoadedFrame loaded = LoadFrameFile(file);
-        // A frame gone since it was judged is simply not shown; its row says what it held.
-        if (loaded.Ok())
+        // A frame gone or written again since it was judged is not shown; its
+        // row says what it held, and a new version comes with its own row.
+        if (loaded.Ok() && StampOf(file) == judged)
             post([this, frame = loaded.frame, typed] {
                 if (ShowsNewest())
                     Q_EMIT NewestFrame(frame, typed);

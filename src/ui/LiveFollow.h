@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,20 +10,28 @@
 
 #include "BackgroundTask.h"
 #include "ColourRules.h"
+#include "FileStamp.h"
 #include "FrameData.h"
 #include "ScanFrames.h"
+
+class FollowRulesChange;
 
 // Following the working folder as the device records into it: one state
 // shared by the main window and "Inspect and tune". The follower runs as
 // background work and judges each frame once it is whole, with the rules
 // being edited and the device rules beside them; its rows reach the window's
 // thread in batches, and the newest frame's bytes are read in the background
-// too, so the window's thread never waits and never reads a file.
+// too, so the window's thread never waits and never reads a file. The frame
+// shown is the version its row judged: bytes read from a version written
+// since are not shown (that version's own row and bytes follow).
 //
-// The newest frame is shown until the person chooses another one (in the
-// list, on the timeline, or by typing a number); then rows keep arriving but
-// the frame shown stays, until the person chooses the newest frame again or
-// starts following anew.
+// The newest frame is shown ("live") until the person chooses another one (in
+// the list, on the timeline, or by typing a number); then rows keep arriving
+// but the frame shown stays ("held"), until the person goes live again
+// (GoLive) or chooses the newest frame.
+//
+// Following stopped and started again resumes: the versions judged before
+// are remembered, so only frames written since, or changed, are judged.
 class LiveFollow : public QObject {
     Q_OBJECT
 
@@ -31,19 +41,31 @@ public:
     bool Following() const { return m_following; }
     // Starts following the working folder, or stops at once without waiting.
     void SetFollowing(bool following);
-    // Judges with `rules` from now on; while following, the folder's frames
-    // are judged again from the first. `rules` must be valid.
+    // Judges with `rules` from now on; while following, the running follower
+    // takes them and judges the frames judged so far again in its own time,
+    // without following anew. `rules` must be valid.
     void SetRules(const ColourRules& rules);
     // The person chose the frame named `typed`: the newest frame is shown
     // again only when it is that one.
     void PersonChose(const QString& typed);
     // Whether each new frame is shown as it arrives.
     bool ShowsNewest() const { return m_following && !m_chosen; }
-
+    // While following, follows anew from the folder's first frame, so that
+    // one who listens from now on gets a row for every frame.
+    void StartAnew();
+    // Shows the newest frame judged, and each new one from now on.
+    void GoLive();
+    // How many times a follower began judging the folder from its first
+    // frame (not resuming).
+    int FreshStarts() const { return m_freshStarts; }
 Q_SIGNALS:
     void FollowingChanged(bool following);
-    // Following (re)started: rows come again from the folder's first frame.
-    void Started();
+    // Following (re)started: rows come again from the folder's first frame,
+    // or, when it `resumes`, only for the frames written or changed since it
+    // stopped: the rows had before still hold.
+    void Started(bool resumes);
+    // ShowsNewest changed.
+    void LiveChanged(bool live);
     // The next rows judged, in order; a frame judged again comes again.
     void RowsArrived(const std::vector<ScanRow>& rows);
     // The newest frame, to show, named `typed` as the main window's field names it.
@@ -53,15 +75,31 @@ Q_SIGNALS:
     void Failed(const QString& reason);
 
 private:
+    // A frame's row with the version it judged.
+    struct Followed {
+        ScanRow row;
+        FileStamp stamp;
+    };
+
     void Start();
-    void Rows_Arrived(std::vector<ScanRow> rows);
-    void ReadNewest(const std::string& file, const QString& typed);
+    void SetChosen(bool chosen);
+    void Rows_Arrived(std::vector<Followed> followed);
+    void ReadNewest();
     void Work_Failed(const QString& reason);
 
     BackgroundTask m_follower;
     BackgroundTask m_reader;  // the newest frame's bytes; a newer frame stops the read of an older one
     ColourRules m_rules = DeviceColourRules();
+    std::shared_ptr<FollowRulesChange> m_rulesChange;  // to the follower running
+    // The versions judged, by frame name, in m_judgedFolder with m_judgedRules:
+    // what a follower started again need not judge.
+    std::map<std::string, FileStamp> m_judged;
+    QString m_judgedFolder;
+    ColourRules m_judgedRules = m_rules;
     bool m_following = false;
     bool m_chosen = false;  // the person chose a frame other than the newest
-    QString m_newest;       // the newest frame's name as typed
+    int m_freshStarts = 0;
+    QString m_newest;  // the newest frame's name as typed
+    std::string m_newestFile;
+    FileStamp m_newestStamp;  // the version of the newest frame its row judged
 };

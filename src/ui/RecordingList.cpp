@@ -1,6 +1,7 @@
 #include "RecordingList.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 
 namespace {
 
@@ -29,6 +30,11 @@ RecordingList::RecordingList(QWidget* parent) : QTableView(parent)
 
 void RecordingList::keyPressEvent(QKeyEvent* event)
 {
+    if (m_endGoesLive && event->key() == Qt::Key_End) {
+        event->accept();
+        Q_EMIT LiveAsked();
+        return;
+    }
     const PersonMoving moving(m_personMoving);
     QTableView::keyPressEvent(event);
 }

@@ -11,9 +11,15 @@ class RecordingList : public QTableView {
 public:
     explicit RecordingList(QWidget* parent = nullptr);
 
+    // While the recording is followed, End and Ctrl+End ask for the newest
+    // frame (LiveAsked) rather than the last row listed, which may lag it.
+    void SetEndGoesLive(bool live) { m_endGoesLive = live; }
+
 Q_SIGNALS:
     // The person made `current` (a row of the view's model) the current row.
     void RowChosen(const QModelIndex& current);
+    // The person pressed End or Ctrl+End while the end is the live frame.
+    void LiveAsked();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -23,4 +29,5 @@ protected:
 
 private:
     bool m_personMoving = false;
+    bool m_endGoesLive = false;
 };

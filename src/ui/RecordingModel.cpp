@@ -89,6 +89,7 @@ void RecordingModel::AddRows(const std::vector<ScanRow>& rows)
 {
     const std::size_t listed = m_frames.size();
     std::vector<ScanRow> added;
+    std::vector<QString> addedNumbers;  // shared with the lookup's keys: one text a row
     std::size_t firstChanged = listed;
     std::size_t lastChanged = 0;
     for (const ScanRow& row : rows) {
@@ -98,6 +99,7 @@ void RecordingModel::AddRows(const std::vector<ScanRow>& rows)
         if (found < 0) {
             m_rowOfNumberText.insert(number, static_cast<int>(listed + added.size()));
             added.push_back(row);
+            addedNumbers.push_back(number);
         } else if (at >= listed) {
             added[at - listed] = row;
         } else {
@@ -109,22 +111,24 @@ void RecordingModel::AddRows(const std::vector<ScanRow>& rows)
     if (firstChanged < listed)
         Q_EMIT dataChanged(index(static_cast<int>(firstChanged), VerdictColumn),
                          index(static_cast<int>(lastChanged), CogColumn));
-    Append(std::move(added));
+    Append(std::move(added), std::move(addedNumbers));
 }
 
 // New frames at the end, in one insertion: a view repaints once per batch.
-void RecordingModel::Append(std::vector<ScanRow> added)
+void RecordingModel::Append(std::vector<ScanRow> added, std::vector<QString> numbers)
 {
     if (added.empty())
         return;
     const auto first = static_cast<int>(m_frames.size());
     beginInsertRows({}, first, first + static_cast<int>(added.size()) - 1);
-    for (ScanRow& row : added) {
-        m_frames.push_back(FrameSource{row.file, row.number, {}});
-        m_numberTexts.push_back(FrameNumberText(row.file));
+    for (std::size_t at = 0; at < added.size(); ++at) {
+        ScanRow& row = added[at];
+        const ListedRow listed = ListedRowOf(row);
+        m_frames.push_back(FrameSource{std::move(row.file), row.number, {}});
+        m_numberTexts.push_back(std::move(numbers[at]));
         m_rows.emplace_back();
         m_marks.push_back(RowMark::Pending);
-        Place(m_rows.size() - 1, ListedRowOf(row));
+        Place(m_rows.size() - 1, listed);
     }
     endInsertRows();
 }

@@ -53,6 +53,8 @@ public:
     const ScanSummary& RulesAgreement() const { return m_rulesCounts; }
     const ScanSummary& DeviceAgreement() const { return m_deviceCounts; }
     RowMark MarkOf(int row) const;
+    // Whether every row has its verdict (none is pending).
+    bool AllJudged() const { return m_rulesCounts.frames == rowCount(); }
 
     // The text that names frame `row` in the main window's file field: its
     // file name between FrameNamePrefix and FrameNameSuffix, as typed
@@ -70,7 +72,7 @@ private:
     QString VerdictText(std::size_t row) const;
     void Place(std::size_t row, const ListedRow& scanned);
     void Count(const ListedRow& scanned, int sign);
-    void Append(std::vector<ScanRow> added);
+    void Append(std::vector<ScanRow> added, std::vector<QString> numbers);
 
     std::vector<FrameSource> m_frames;
     std::vector<std::optional<ListedRow>> m_rows;

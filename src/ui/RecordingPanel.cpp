@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -113,8 +114,15 @@ QLayout* RecordingPanel::CreateListOptions()
     options->addWidget(m_checkDisagreements);
     m_checkFollow = Named(new QCheckBox(tr("Follow new frames")), "CheckFollow");
     m_checkFollow->setChecked(m_follow.Following());
+    m_listRecording->SetEndGoesLive(m_follow.Following());
     options->addWidget(m_checkFollow);
+    m_commandLive = Named(new QPushButton(tr("Live")), "CommandLive");
+    m_commandLive->setToolTip(tr("Show the newest frame, and each new one as it comes (End)"));
+    options->addWidget(m_commandLive);
+    m_labelLive = Named(new QLabel, "LabelLive");
+    options->addWidget(m_labelLive);
     options->addStretch();
+    ShowLiveState();
     return options;
 }
 
@@ -141,17 +149,26 @@ void RecordingPanel::ConnectWork()
     connect(&m_frame, &FrameShown::Changed, this, [this] {
         Feed().FrameShown(m_frame.Typed());
         SelectListRow();
+        ShowLiveState();
     });
     connect(&m_editing, &RulesEditing::Changed, this, &RecordingPanel::Rules_Changed);
-    connect(m_rescanDelay, &QTimer::timeout, this, [this] { Feed().RulesSettled(); });
+    connect(m_rescanDelay, &QTimer::timeout, this, [this] {
+        Feed().RulesSettled();
+        // A follower started later judges with the rules as they are then.
+        if (!m_follow.Following())
+            m_followFeed->RulesSettled();
+    });
     connect(m_listRecording, &RecordingList::RowChosen, this,
             [this](const QModelIndex& current) { ChooseRow(m_filter->mapToSource(current).row()); });
     connect(m_plotTimeline, &PlotTimeline::RowChosen, this, &RecordingPanel::ChooseRow);
     connect(m_checkFollow, &QCheckBox::toggled, &m_follow, &LiveFollow::SetFollowing);
     connect(&m_follow, &LiveFollow::FollowingChanged, this, &RecordingPanel::Following_Changed);
-    // The follower judges the folder's frames from the first: the listing
-    // and scan under way would only repeat it.
-    connect(&m_follow, &LiveFollow::Started, m_listFeed, &ListThenScanFeed::Pause);
+    connect(&m_follow, &LiveFollow::LiveChanged, this, &RecordingPanel::ShowLiveState);
+    connect(m_commandLive, &QPushButton::clicked, &m_follow, &LiveFollow::GoLive);
+    connect(m_listRecording, &RecordingList::LiveAsked, &m_follow, &LiveFollow::GoLive);
+    // The follower judges the folder's frames: the listing and scan under
+    // way would only repeat it.
+    connect(&m_follow, &LiveFollow::Started, m_listFeed, &ListThenScanFeed::Superseded);
     ConnectFeed(m_listFeed);
     ConnectFeed(m_followFeed);
 }
@@ -163,6 +180,7 @@ void RecordingPanel::ConnectFeed(RecordingFeed* feed)
     connect(feed, &RecordingFeed::RulesAgreement, m_textAgreement, &QLineEdit::setText);
     connect(feed, &RecordingFeed::DeviceAgreement, m_textDeviceAgreement, &QLineEdit::setText);
     connect(feed, &RecordingFeed::RowsChanged, this, &RecordingPanel::SelectListRow);
+    connect(feed, &RecordingFeed::RowsChanged, this, &RecordingPanel::ShowLiveState);
     connect(feed, &RecordingFeed::ListingProblem, this, &RecordingPanel::Feed_ListingProblem);
     connect(feed, &RecordingFeed::Failed, this, &RecordingPanel::Feed_Failed);
 }
@@ -174,10 +192,13 @@ RecordingFeed& RecordingPanel::Feed() const
     return *m_listFeed;
 }
 
-// Back from following, the folder is listed and scanned as before when it shows.
+// Back from following, the rows the follower judged stay; the folder is
+// listed as before when it shows, and scanned where a row has no verdict.
 void RecordingPanel::Following_Changed(bool following)
 {
     m_checkFollow->setChecked(following);
+    m_listRecording->SetEndGoesLive(following);
+    ShowLiveState();
     if (!following && isVisible())
         m_listFeed->Resume();
 }
@@ -237,10 +258,33 @@ void RecordingPanel::Feed_Failed(const QString& what, const QString& reason)
 }
 
 // The person choosing a frame, in the list or on the timeline, loads it in
-// the main window, which shows it here in turn.
+// the main window, which shows it here in turn. While following, the last
+// row is the live end: the newest frame, which may have come since.
 void RecordingPanel::ChooseRow(int row)
 {
+    if (m_follow.Following() && row == m_recording.rowCount() - 1) {
+        m_follow.GoLive();
+        return;
+    }
     Q_EMIT FrameChosen(m_recording.NumberText(row));
+}
+
+// Held, the count of newer frames is of the rows after the frame shown, or
+// of every row when the frame shown is not listed.
+void RecordingPanel::ShowLiveState()
+{
+    const bool following = m_follow.Following();
+    m_commandLive->setVisible(following);
+    m_labelLive->setVisible(following);
+    m_commandLive->setEnabled(!m_follow.ShowsNewest());
+    if (!following)
+        return;
+    if (m_follow.ShowsNewest()) {
+        m_labelLive->setText(tr("live"));
+        return;
+    }
+    const int newer = m_recording.rowCount() - 1 - m_recording.RowOfNumberText(m_frame.Typed());
+    m_labelLive->setText(tr("held at frame %1 (%2 newer)").arg(m_frame.Typed()).arg(newer));
 }
 
 // Follows a Load made in the main window without loading the frame again.

@@ -11,8 +11,10 @@ class ListThenScanFeed;
 class LiveFollow;
 class PlotTimeline;
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QProgressBar;
+class QPushButton;
 class QSortFilterProxyModel;
 class QTimer;
 class RecordingFeed;
@@ -25,7 +27,10 @@ class RulesEditing;
 // agreement of both rule sets. The rows come from a
 // RecordingFeed: the folder listed then scanned, or, while following the
 // recording as it is written, the follower. Choosing a frame asks the main
-// window to load it. A hidden panel starts no work.
+// window to load it. A hidden panel starts no work. While following, the
+// list's end (End, the last row, the timeline's right end) and the Live
+// button are the live frame, and a line says whether the frame shown is live
+// or held.
 class RecordingPanel : public QWidget {
     Q_OBJECT
 
@@ -61,6 +66,7 @@ private:
     void Feed_Failed(const QString& what, const QString& reason);
     void ChooseRow(int row);
     void SelectListRow();
+    void ShowLiveState();
 
     RecordingModel& m_recording;
     const RulesEditing& m_editing;
@@ -74,6 +80,8 @@ private:
     RecordingList* m_listRecording = nullptr;
     QCheckBox* m_checkDisagreements = nullptr;
     QCheckBox* m_checkFollow = nullptr;
+    QPushButton* m_commandLive = nullptr;
+    QLabel* m_labelLive = nullptr;  // "live", or "held at frame N (M newer)"
     QProgressBar* m_progressRecording = nullptr;
     QLineEdit* m_textListing = nullptr;
     QLineEdit* m_textAgreement = nullptr;

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -21,6 +22,7 @@
 
 #include "Circle.h"
 #include "ColourRules.h"
+#include "FileStamp.h"
 #include "TestFrames.h"
 
 namespace {
@@ -78,13 +80,16 @@ class FollowedFolder {
 public:
     explicit FollowedFolder(const std::function<void(const std::filesystem::path&)>& before = {},
                             std::optional<std::chrono::milliseconds> poll = std::nullopt,
-                            std::shared_ptr<FollowRulesChange> rulesChange = nullptr)
+                            std::shared_ptr<FollowRulesChange> rulesChange = nullptr,
+                            const std::map<std::string, FileStamp>* judgedBefore = nullptr)
     {
         if (before)
             before(m_dir.Path());
         FollowOptions options;
         options.poll = poll;
         options.rulesChange = std::move(rulesChange);
+        if (judgedBefore)
+            options.judgedBefore = *judgedBefore;
         options.settle = TestSettle;
         options.shortSettle = TestShortSettle;
         m_thread = std::jthread([this, options](std::stop_token stop) {
@@ -412,6 +417,27 @@ TEST(FollowFrames, NewRulesJudgeTheFramesAgainWithoutFollowingAnew)
               (std::vector<std::string>{"kalun1.bin X40 whole", "kalun1.bin X40 whole", "kalun2.bin X40 whole"}));
     EXPECT_EQ(folder.End().summary.frames, 2);
     EXPECT_EQ(folder.End().summary.Count(Verdict::Missed), 2);
+}
+
+// Following resumed with the versions judged before: a frame still as it
+// was keeps its row and is not judged again, one changed since is, and a
+// new frame need not wait for the frames skipped.
+TEST(FollowFrames, ResumedFollowingJudgesOnlyWhatChanged)
+{
+    std::map<std::string, FileStamp> judged;
+    FollowedFolder folder(
+        [&judged](const std::filesystem::path& dir) {
+            for (const int n : {1, 2})
+                WriteInPieces(dir / ("kalun" + std::to_string(n) + ".bin"), FrameMarked(static_cast<std::uint8_t>(n)),
+                              1, 0ms);
+            judged["kalun1.bin"] = StampOf((dir / "kalun1.bin").string()).value();
+            judged["kalun2.bin"] = FileStamp{};  // a version written over since
+        },
+        std::nullopt, nullptr, &judged);
+    ASSERT_TRUE(folder.WaitForRows(1));
+    WriteInPieces(folder.Path("kalun3.bin"), FrameMarked(3), 2, 2ms);
+    EXPECT_TRUE(folder.WaitForRows(2));
+    EXPECT_EQ(folder.Stop(), (std::vector<std::string>{"kalun2.bin X2 whole", "kalun3.bin X3 whole"}));
 }
 
 // The sink's exception ends following and reaches the caller.

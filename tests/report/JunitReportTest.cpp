@@ -40,6 +40,28 @@ TEST(JunitReport, OneSuitePerFolderWithCountsInAttributes)
               std::string::npos);
 }
 
+// Following judges a rewritten frame again: its case is replaced in place
+// and the counts are of frames; a scan keeps every row it was given.
+TEST(JunitReport, AFrameJudgedAgainReplacesItsCaseWhenFramesCountOnce)
+{
+    for (const bool framesOnce : {true, false}) {
+        SCOPED_TRACE(framesOnce);
+        JunitReport junit(framesOnce);
+        junit.Row(0, Row("a/kalun1.bin", Circle{40, 30, 8}, Circle{}));           // missed
+        junit.Row(1, Row("a/kalun2.bin", Circle{40, 30, 8}, Circle{40, 30, 8}));  // agree
+        junit.Row(2, Row("a/kalun1.bin", Circle{40, 30, 8}, Circle{40, 30, 8}));  // agree now
+        const std::string xml = junit.Text();
+        if (framesOnce) {
+            EXPECT_NE(xml.find("tests=\"2\" failures=\"0\" errors=\"0\""), std::string::npos) << xml;
+            EXPECT_EQ(testtext::Occurrences(xml, "<testcase "), 2U);
+            EXPECT_LT(xml.find("kalun1.bin"), xml.find("kalun2.bin"));
+        } else {
+            EXPECT_NE(xml.find("tests=\"3\" failures=\"1\" errors=\"0\""), std::string::npos) << xml;
+            EXPECT_EQ(testtext::Occurrences(xml, "<testcase "), 3U);
+        }
+    }
+}
+
 TEST(JunitReport, EscapesAnyFileName)
 {
     JunitReport junit;

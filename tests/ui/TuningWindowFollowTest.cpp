@@ -1,10 +1,16 @@
 #include <QAbstractItemModel>
 #include <QAction>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTableView>
 
 #include <filesystem>
+#include <functional>
+#include <vector>
 
+#include "LiveFollow.h"
 #include "RecordingModel.h"
 #include "TuningWindowFixture.h"
 
@@ -46,6 +52,19 @@ protected:
         return QTest::qWaitFor([&] { return Text("TextAgreement") == rules; }, BackgroundTimeoutMs);
     }
 
+    QString LiveState() { return Find<QLabel>("LabelLive")->text(); }
+    bool WaitForLiveState(const QString& state)
+    {
+        return QTest::qWaitFor([&] { return LiveState() == state; }, BackgroundTimeoutMs);
+    }
+    LiveFollow* Follower() { return m_form.findChild<LiveFollow*>(); }
+    // Counts the rows the follower hands the window from now on.
+    void CountRows()
+    {
+        QObject::connect(Follower(), &LiveFollow::RowsArrived,
+                         [this](const std::vector<ScanRow>& rows) { m_rowsArrived += static_cast<int>(rows.size()); });
+    }
+
     void ClickRow(int row)
     {
         const QRect place = m_list->visualRect(m_list->model()->index(row, 0));
@@ -54,6 +73,7 @@ protected:
 
     QTableView* m_list = nullptr;
     QCheckBox* m_follow = nullptr;
+    int m_rowsArrived = 0;
 };
 
 TEST_F(TuningWindowFollowTest, NewFramesJoinTheListAndTheAgreementsAndShowInBothWindows)
@@ -104,6 +124,94 @@ TEST_F(TuningWindowFollowTest, FrameChosenByThePersonStaysUntilTheNewestIsChosen
     ASSERT_TRUE(WaitForRows(7));
     QTest::qWait(200);
     EXPECT_EQ(MainShown(), QStringLiteral("62"));
+}
+
+// End, Ctrl+End, the Live button and the list's last row all go back to the
+// newest frame, however far behind the frame held; the state says which.
+TEST_F(TuningWindowFollowTest, EndAndLiveGoBackToTheNewestFrameAndTheStateSaysLiveOrHeld)
+{
+    EXPECT_FALSE(Find<QPushButton>("CommandLive")->isVisible());
+    m_follow->setChecked(true);
+    ASSERT_TRUE(WaitForRows(4));
+    ASSERT_TRUE(WaitForShown(QStringLiteral("4")));
+    EXPECT_TRUE(WaitForLiveState(QStringLiteral("live")));
+    EXPECT_FALSE(Find<QPushButton>("CommandLive")->isEnabled());
+
+    ClickRow(0);
+    ASSERT_TRUE(WaitForShown(QStringLiteral("1")));
+    EXPECT_TRUE(WaitForLiveState(QStringLiteral("held at frame 1 (3 newer)")));
+    WriteFrame(5, LitBlobFrame());
+    ASSERT_TRUE(WaitForRows(5));
+    EXPECT_TRUE(WaitForLiveState(QStringLiteral("held at frame 1 (4 newer)")));
+    EXPECT_EQ(MainShown(), QStringLiteral("1"));
+
+    const struct {
+        const char* how;
+        std::function<void()> goLive;
+    } ways[] = {
+        {"End", [&] { QTest::keyClick(m_list, Qt::Key_End); }},
+        {"Ctrl+End", [&] { QTest::keyClick(m_list, Qt::Key_End, Qt::ControlModifier); }},
+        {"Live", [&] { Click("CommandLive"); }},
+        {"the last row", [&] { ClickRow(4); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        ClickRow(1);
+        ASSERT_TRUE(WaitForShown(QStringLiteral("2")));
+        m_list->setFocus();
+        way.goLive();
+        EXPECT_TRUE(WaitForShown(QStringLiteral("5")));
+        EXPECT_TRUE(WaitForLiveState(QStringLiteral("live")));
+    }
+    // Live again, each new frame shows as it comes.
+    WriteFrame(6, LitBlobFrame());
+    EXPECT_TRUE(WaitForShown(QStringLiteral("6")));
+}
+
+// New rules reach the running follower: the frames are judged again with
+// them, each row in its place, without following anew.
+TEST_F(TuningWindowFollowTest, ARulesChangeIsHandedToTheRunningFollower)
+{
+    m_follow->setChecked(true);
+    ASSERT_TRUE(WaitForRows(4));
+    const QString before = QStringLiteral("50.0% (2 of 4 frames)");
+    ASSERT_TRUE(WaitForAgreement(before));
+    const int starts = Follower()->FreshStarts();
+    CountRows();
+
+    Find<QSpinBox>("TextLumaLow")->setValue(255);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return m_rowsArrived >= 4 && !Text("TextAgreement").isEmpty() && Text("TextAgreement") != before; },
+        BackgroundTimeoutMs));
+    EXPECT_EQ(Rows(), 4);
+    EXPECT_EQ(Follower()->FreshStarts(), starts);
+    EXPECT_EQ(MainShown(), QStringLiteral("4"));
+    WriteFrame(5, LitBlobFrame());
+    EXPECT_TRUE(WaitForRows(5));
+    EXPECT_EQ(Follower()->FreshStarts(), starts);
+}
+
+// Following stopped and started again keeps the rows it had and judges only
+// the frames written meanwhile.
+TEST_F(TuningWindowFollowTest, UntickingAndTickingKeepsTheRowsAndJudgesOnlyNewFrames)
+{
+    m_follow->setChecked(true);
+    ASSERT_TRUE(WaitForRows(4));
+    ASSERT_TRUE(WaitForAgreement(QStringLiteral("50.0% (2 of 4 frames)")));
+    const int starts = Follower()->FreshStarts();
+    m_follow->setChecked(false);
+    Load(2);
+    WriteFrame(5, LitBlobFrame({25, 34, 6}));
+    CountRows();
+
+    m_follow->setChecked(true);
+    ASSERT_TRUE(WaitForRows(5));
+    EXPECT_TRUE(WaitForAgreement(QStringLiteral("60.0% (3 of 5 frames)")));
+    EXPECT_TRUE(WaitForShown(QStringLiteral("5")));
+    QTest::qWait(200);
+    EXPECT_EQ(m_rowsArrived, 1);
+    EXPECT_EQ(Follower()->FreshStarts(), starts);
+    EXPECT_EQ(Verdict(0), QStringLiteral("agree"));
 }
 
 TEST_F(TuningWindowFollowTest, F5InTheMainWindowTogglesTheSameFollowingAndUncheckingStops)

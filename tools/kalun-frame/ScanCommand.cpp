@@ -87,7 +87,9 @@ ReportPrinter::ReportPrinter(const ScanCommandOptions& options, const std::vecto
       m_total(sources.size()),
       // Following has no total to count towards; its summary line is its progress.
       m_progress(options.follow ? FrameProgress()
-                                : ProgressOnTerminal(sources.size(), "scanned", ReportOutput::WhileWorking))
+                                : ProgressOnTerminal(sources.size(), "scanned", ReportOutput::WhileWorking)),
+      // A frame followed is judged again when rewritten: one case a frame.
+      m_junit(options.follow)
 {
     if (options.csv && !m_csvOut)
         m_csvFile = std::make_unique<ReportFile>(*options.csv);
