@@ -216,7 +216,7 @@ TEST(ScanFollow, InterruptedCameraLeavesOnlyWholeFramesAndGoesOnAfterThem)
         }
         EXPECT_GT(frames, total);
         EXPECT_EQ(run.out, "wrote " + std::to_string(frames - total) + " frames to cam (seed 1)\n");
-        char next[16];
+        char next[32];
         std::snprintf(next, sizeof next, "kalun%03d.bin", total + 1);
         EXPECT_EQ(run.err, total == 0 ? ""
                                       : "cam already holds frames up to number " + std::to_string(total) +

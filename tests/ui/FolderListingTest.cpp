@@ -41,8 +41,9 @@ TEST(FolderListing, CountsTheEntriesReadBeforeTheFramesArrive)
     for (std::size_t at = 0; at < readings.size(); ++at) {
         EXPECT_GE(readings[at], 1U);
         EXPECT_LE(readings[at], Entries);
-        if (at > 0)
+        if (at > 0) {
             EXPECT_GE(readings[at], readings[at - 1]);
+        }
     }
 }
 

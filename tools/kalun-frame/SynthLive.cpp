@@ -44,13 +44,13 @@ int WriteLiveFrames(const std::filesystem::path& folder, const LiveCamera& camer
         ThrowUnlessWritten(
             WriteAsCaptured((folder / SynthFileName(number)).string(), scene.frame, CapturePieces, pause));
         written(number, scene);
-        const int written = number - camera.firstNumber + 1;
-        if ((camera.count && written == *camera.count) || number == std::numeric_limits<int>::max())
-            return written;
+        const int framesWritten = number - camera.firstNumber + 1;
+        if ((camera.count && framesWritten == *camera.count) || number == std::numeric_limits<int>::max())
+            return framesWritten;
         // A camera that fell behind goes on at its rate rather than catching up in a burst.
         next = std::max(next + period, Clock::now() - period);
         SleepUntil(next, stop.Token());
         if (stop.Token().stop_requested())
-            return written;
+            return framesWritten;
     }
 }
