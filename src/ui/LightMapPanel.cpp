@@ -1,6 +1,7 @@
 #include "LightMapPanel.h"
 
 #include <array>
+#include <utility>
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -79,6 +80,12 @@ LightMapPanel::LightMapPanel(const RulesEditing& editing, const RecordingModel& 
         m_sample.reset();
         Request();
     });
+    // A followed recording starts empty and gains its frames row by row: the
+    // first rows ask for a map once; later ones keep the sample read then.
+    connect(&m_recording, &QAbstractItemModel::rowsInserted, this, [this] {
+        if (std::exchange(m_waitingForFrames, false))
+            Request();
+    });
     Request();
 }
 
@@ -102,7 +109,8 @@ void LightMapPanel::Start()
         ShowStatus(tr("No map: %1").arg(QString::fromStdString(problem)), false);
         return;
     }
-    if (m_recording.Frames().empty()) {
+    m_waitingForFrames = m_recording.Frames().empty();
+    if (m_waitingForFrames) {
         m_task->Stop();
         m_view->SetMap(std::nullopt);
         ShowStatus(tr("No frames to map"), false);

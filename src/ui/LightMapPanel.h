@@ -46,6 +46,7 @@ private:
     const RulesEditing& m_editing;
     const RecordingModel& m_recording;
     std::shared_ptr<const std::vector<FrameData>> m_sample;  // of the recording as listed, once read
+    bool m_waitingForFrames = false;                          // the last request found no frame
     BackgroundTask* m_task = nullptr;
     QTimer* m_debounce = nullptr;
     LightMapView* m_view = nullptr;

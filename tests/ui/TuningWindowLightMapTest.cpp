@@ -1,3 +1,4 @@
+#include <QAction>
 #include <QDoubleSpinBox>
 #include <QSpinBox>
 
@@ -14,11 +15,15 @@ constexpr std::size_t OwnLightCell = 6;
 // Frames the device rules find, the window open on them, and its light map.
 class TuningWindowLightMapTest : public TuningWindowTest {
 protected:
-    TuningWindowLightMapTest()
+    // With `followFirst` the main window follows its folder before "Inspect
+    // and tune" opens, so the window's list starts empty.
+    explicit TuningWindowLightMapTest(bool followFirst = false)
     {
         for (int number = 1; number <= MapFrames; ++number)
             WriteFrame(number, LitBlobFrame());
         Load(1);
+        if (followFirst)
+            m_form.findChild<QAction*>(QStringLiteral("ActionFollow"))->trigger();
         OpenTuning();
     }
 
@@ -76,6 +81,22 @@ TEST_F(TuningWindowLightMapTest, CancelKeepsTheMapShown)
     QTest::qWait(1000);
     EXPECT_EQ(Map()->Map()->Agreement(0, OwnLightCell, OwnLightCell), 1);
     EXPECT_EQ(Text("TextLightMap"), QStringLiteral("Map cancelled"));
+}
+
+class TuningWindowFollowedLightMapTest : public TuningWindowLightMapTest {
+protected:
+    TuningWindowFollowedLightMapTest() : TuningWindowLightMapTest(true) {}
+};
+
+// The followed rows arrive once the frames already there have stayed the
+// same for a second, long after the empty list asked for its map: the map
+// waits for them and is then made of them.
+TEST_F(TuningWindowFollowedLightMapTest, IsMadeOnceTheFollowedRowsArrive)
+{
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Text("TextLightMap") == QStringLiteral("No frames to map"); },
+                                BackgroundTimeoutMs));
+    EXPECT_TRUE(WaitForWholeMap(1)) << Text("TextLightMap").toStdString();
+    EXPECT_EQ(Text("TextLightMap"), QStringLiteral("100.0% at its own light, 8 frames"));
 }
 
 }  // namespace
