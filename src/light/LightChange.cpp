@@ -5,7 +5,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <vector>
+#include <span>
+#include <type_traits>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -268,21 +269,32 @@ void RelightFramePortable(FrameData& frame, const LightChange& change)
     }
 }
 
-// The variants this processor can run, asked once, on first use.
-const std::vector<RelightVariant>& Relighters()
+// The variants this processor can run, asked once, on first use. A table
+// with nothing to destroy, so that work still re-lighting while the program
+// ends never meets a destroyed list.
+struct RelightTable {
+    std::array<RelightVariant, 3> variants{};
+    std::size_t count = 0;
+
+    void Add(RelightVariant variant) { variants[count++] = variant; }
+};
+static_assert(std::is_trivially_destructible_v<RelightTable>);
+
+std::span<const RelightVariant> Relighters()
 {
-    static const std::vector<RelightVariant> variants = [] {
-        std::vector<RelightVariant> built{{"portable", RelightFramePortable}};
+    static const RelightTable table = [] {
+        RelightTable built;
+        built.Add({"portable", RelightFramePortable});
 #if defined(__SSE2__)
-        built.push_back({"sse2", RelightFrameSse2});
+        built.Add({"sse2", RelightFrameSse2});
 #if defined(__x86_64__) || defined(__i386__)
         if (Avx2Built())
-            built.push_back({"avx2", RelightFrameAvx2});
+            built.Add({"avx2", RelightFrameAvx2});
 #endif
 #endif
         return built;
     }();
-    return variants;
+    return {table.variants.data(), table.count};
 }
 
 }  // namespace
