@@ -10,6 +10,11 @@
 
 #include "BackgroundTask.h"
 
+// Rows and counts for the recording's list reach the window at most this
+// often: each delivery repaints the list, the timeline and the progress,
+// which costs the window far more than the rows themselves.
+constexpr std::chrono::milliseconds ListDeliveryInterval{40};
+
 // What background work hands the window's thread, gathered into one batch:
 // the work merges into the batch under a lock, and posts it when no batch is
 // waiting; later merges join it until the window takes it, an interval after

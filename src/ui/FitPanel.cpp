@@ -9,9 +9,9 @@
 
 #include <cmath>
 
-#include "JobRunner.h"
 #include "LightRangeControls.h"
 #include "NumberText.h"
+#include "RunControls.h"
 #include "ShowMessage.h"
 #include "TuningControls.h"
 
@@ -79,11 +79,11 @@ FitPanel::FitPanel(FramesToFit frames, QWidget* parent) : QWidget(parent), m_fra
     CreateRun(layout);
     layout->addLayout(CreateProposal());
     SetProposal(std::nullopt);
-    connect(m_run, &JobRunner::CommandClicked, this, &FitPanel::CommandFit_Click);
-    connect(m_run, &JobRunner::CancelClicked, this, &FitPanel::CommandCancelFit_Click);
+    connect(m_run, &RunControls::CommandClicked, this, &FitPanel::CommandFit_Click);
+    connect(m_run, &RunControls::CancelClicked, this, &FitPanel::CommandCancelFit_Click);
     connect(m_commandApplyFit, &QPushButton::clicked, this, &FitPanel::CommandApplyFit_Click);
     connect(m_commandDiscardFit, &QPushButton::clicked, this, &FitPanel::CommandDiscardFit_Click);
-    connect(m_run, &JobRunner::Failed, this, &FitPanel::Task_Failed);
+    connect(m_run, &RunControls::Failed, this, &FitPanel::Task_Failed);
 }
 
 FitPanel::~FitPanel() = default;
@@ -104,7 +104,7 @@ void FitPanel::CreateRun(QBoxLayout* layout)
     beside->addLayout(range);
     beside->setAlignment(range, Qt::AlignTop);
     m_lightRange = new LightRangeControls(check, range);
-    m_run = new JobRunner(run, tr("Fit rules to the recording"), tr("Cancel fit"),
+    m_run = new RunControls(run, tr("Fit rules to the recording"), tr("Cancel fit"),
                             {"CommandFit", "CommandCancelFit", "ProgressFit", "TextFit"}, {FitStatusLines, false});
 }
 
@@ -143,12 +143,13 @@ void FitPanel::CommandFit_Click()
         ShowProblem(tr("The working folder holds no frames."));
         return;
     }
-    const JobRunner::Job fit = [this, options, frames = std::move(frames)](std::stop_token stop,
-                                                                          const JobRunner::Progress& progress) {
+    const JobRunner::Job fit = [this, options, frames = std::move(frames)](
+                                   std::stop_token stop, const JobRunner::Progress& progress,
+                                   const JobRunner::Post&) -> JobRunner::Finish {
         FitReport report = FitRules(frames, options, progress, stop);
         return [this, report = std::move(report)] { ShowFit(report); };
     };
-    m_run->Start(tr("Fitting…"), 1, fit);
+    m_run->Run(tr("Fitting…"), 1, fit);
 }
 
 // The fit is left to end on its own thread; what it reports is dropped.

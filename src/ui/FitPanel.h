@@ -8,7 +8,7 @@
 
 #include "FitRules.h"
 
-class JobRunner;
+class RunControls;
 class LightRangeControls;
 class QBoxLayout;
 class QLayout;
@@ -57,7 +57,7 @@ private:
     FramesToFit m_frames;
     std::optional<ColourRules> m_proposal;
     LightRangeControls* m_lightRange = nullptr;
-    JobRunner* m_run = nullptr;
+    RunControls* m_run = nullptr;
     QLineEdit* m_textProposalAgreement = nullptr;
     QLabel* m_textProposalLight = nullptr;
     QPushButton* m_commandApplyFit = nullptr;

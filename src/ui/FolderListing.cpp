@@ -2,11 +2,11 @@
 
 #include <QStringList>
 
+#include <memory>
 #include <string>
 #include <utility>
 
 #include "Coalescer.h"
-#include "RowBatches.h"
 
 namespace {
 
@@ -23,9 +23,9 @@ QString TakeProblems(std::vector<FrameSource>& sources)
 
 }  // namespace
 
-FolderListing::FolderListing(QObject* parent) : QObject(parent)
+FolderListing::FolderListing(QObject* parent) : QObject(parent), m_job(new JobRunner(this))
 {
-    connect(&m_task, &BackgroundTask::Failed, this, [this](const QString& reason) {
+    connect(m_job, &JobRunner::Failed, this, [this](const QString& reason) {
         Stop();
         Q_EMIT Failed(reason);
     });
@@ -42,7 +42,7 @@ void FolderListing::Start(const QString& folder)
 // A folder whose listing was dropped is not listed: the next Start lists it.
 void FolderListing::Stop()
 {
-    m_task.Stop();
+    m_job->Stop();
     if (m_running)
         m_folder.clear();
     m_running = false;
@@ -55,23 +55,24 @@ void FolderListing::Stop()
 void FolderListing::Run()
 {
     m_running = true;
-    m_task.Start([this, folder = m_folder.toStdString()](std::stop_token stop, const BackgroundTask::Post& post) {
+    m_job->Start([this, folder = m_folder.toStdString()](std::stop_token stop, const JobRunner::Progress&,
+                                                         const JobRunner::Post& post) -> JobRunner::Finish {
         Coalescer<std::size_t> reading(
             post,
             [this](std::size_t entries) {
                 if (m_running)
                     Q_EMIT Reading(entries);
             },
-            RowBatches::DeliveryInterval);
+            ListDeliveryInterval);
         std::vector<FrameSource> frames = ListFrameSources({folder}, stop, [&reading](std::size_t entries) {
             reading.Add([entries](std::size_t& latest) { latest = entries; });
         });
         if (stop.stop_requested())
-            return;
+            return {};
         QString problem = TakeProblems(frames);
-        post([this, frames = std::move(frames), problem = std::move(problem)]() mutable {
-            Task_Listed(std::move(frames), problem);
-        });
+        // A Finish is copyable, so what it hands over is shared, not moved.
+        auto listed = std::make_shared<std::vector<FrameSource>>(std::move(frames));
+        return [this, listed, problem = std::move(problem)] { Task_Listed(std::move(*listed), problem); };
     });
 }
 

@@ -6,8 +6,8 @@
 #include <QObject>
 #include <QString>
 
-#include "BackgroundTask.h"
 #include "FrameList.h"
+#include "JobRunner.h"
 
 // Lists a folder's frames in the background: a folder of thousands of frames
 // takes a while, and a Load must not wait for it. One listing runs at a time;
@@ -40,7 +40,7 @@ private:
     void Run();
     void Task_Listed(std::vector<FrameSource> frames, const QString& problem);
 
-    BackgroundTask m_task;
+    JobRunner* m_job = nullptr;
     QString m_folder;
     bool m_running = false;
     bool m_again = false;  // a listing was asked for while one ran

@@ -11,7 +11,6 @@
 #include <QStringList>
 
 #include "ApiBitmap.h"
-#include "BackgroundTask.h"
 #include "Circle.h"
 #include "CogPlots.h"
 #include "ConvertFrame.h"
@@ -19,6 +18,7 @@
 #include "FormMainLayout.h"
 #include "FrameName.h"
 #include "FrameNumberStep.h"
+#include "JobRunner.h"
 #include "LiveFollow.h"
 #include "PixelReadout.h"
 #include "QtPictureSurface.h"
@@ -229,10 +229,10 @@ void FormMain::CommandLoad_Click()
     // read must not take its place.
     m_follow->PersonChose(typed);
     const std::string name = FrameFileName(typed.toStdString());
-    m_loading->Start([this, load = m_loadFrame, name, typed](std::stop_token stop, const BackgroundTask::Post& post) {
+    m_loading->Start([this, load = m_loadFrame, name, typed](std::stop_token, const JobRunner::Progress&,
+                                                             const JobRunner::Post&) -> JobRunner::Finish {
         auto loaded = std::make_shared<const LoadedFrame>(load(name));
-        if (!stop.stop_requested())
-            post([this, name, typed, loaded] { Load_Finished(name, typed, *loaded); });
+        return [this, name, typed, loaded] { Load_Finished(name, typed, *loaded); };
     });
 }
 
@@ -275,8 +275,8 @@ void FormMain::EndLoad()
 
 void FormMain::CreateLoadCancelAction()
 {
-    m_loading = new BackgroundTask(this);
-    connect(m_loading, &BackgroundTask::Failed, this, &FormMain::Load_Failed);
+    m_loading = new JobRunner(this);
+    connect(m_loading, &JobRunner::Failed, this, &FormMain::Load_Failed);
     m_actionCancelLoad = new QAction(tr("Cancel the load"), this);
     m_actionCancelLoad->setObjectName(QStringLiteral("ActionCancelLoad"));
     m_actionCancelLoad->setShortcut(Qt::Key_Escape);

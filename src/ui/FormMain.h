@@ -14,7 +14,7 @@
 #include "FrameLoad.h"
 #include "PixelQuad.h"
 
-class BackgroundTask;
+class JobRunner;
 class LiveFollow;
 class TuningWindow;
 class QAction;
@@ -97,7 +97,7 @@ private:
     // The Load command reads its file in the background: the window never
     // waits on a disk or a mount that hangs, and Escape gives up the read.
     FrameLoader m_loadFrame;
-    BackgroundTask* m_loading = nullptr;
+    JobRunner* m_loading = nullptr;
     QAction* m_actionCancelLoad = nullptr;
     bool m_loadHadFocus = false;  // CommandLoad had the keyboard when the load began
 

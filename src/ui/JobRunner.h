@@ -7,44 +7,41 @@
 #include <QObject>
 #include <QString>
 
-#include "RunControls.h"
+#include "BackgroundTask.h"
 
-class BackgroundTask;
-class QBoxLayout;
-
-// A panel's background command, started, cancelled, followed and ended one
-// way: its RunControls, work on a BackgroundTask, progress coalesced onto the
-// window's thread, and the work's result or failure handed back there.
+// How every background job of the window runs: the fit, the report, the
+// recording's scan, the light map, the follower and the frame reads. One job
+// at a time on a thread of its own (BackgroundTask); starting again stops the
+// one before. Its progress reaches the window's thread coalesced (at most one
+// showing queued, the latest count never lost), anything else it hands over
+// goes through `post`, and what it returns runs on the window's thread once
+// it ends, unless it was stopped. A job that throws ends in Failed.
 class JobRunner : public QObject {
     Q_OBJECT
 
 public:
+    using Post = BackgroundTask::Post;
     // From any of the job's threads: `done` of `total` steps so far.
     using Progress = std::function<void(std::size_t done, std::size_t total)>;
     // Runs on the window's thread with what the job found.
     using Finish = std::function<void()>;
-    // The job itself, on a thread of its own; what it returns runs on the
-    // window's thread unless the job was stopped.
-    using Job = std::function<Finish(std::stop_token stop, const Progress& progress)>;
+    // The job itself, on a thread of its own. It reaches the window only
+    // through `progress`, `post` and what it returns (which may be empty).
+    using Job = std::function<Finish(std::stop_token stop, const Progress& progress, const Post& post)>;
 
-    // Adds the run's controls to `layout` (see RunControls).
-    JobRunner(QBoxLayout* layout, const QString& command, const QString& cancel, RunControls::Names names,
-              RunControls::Room room);
+    explicit JobRunner(QObject* parent = nullptr);
 
-    // Starts `job` of `total` steps (1 when not known yet), showing `status`.
-    void Start(const QString& status, std::size_t total, Job job);
-    // Stops the job without waiting for it; what it finds is dropped.
-    void Cancel(const QString& status);
-    // The run ended: `status` shown, the bar full when it `completed`.
-    void End(const QString& status, bool completed);
+    // Stops the running job without waiting for it, and starts `job`.
+    void Start(Job job);
+    // Asks the job to stop and drops whatever it still hands over; returns at once.
+    void Stop();
 
 Q_SIGNALS:
-    void CommandClicked();
-    void CancelClicked();
+    // The job counted `done` of `total` steps.
+    void Progressed(std::size_t done, std::size_t total);
     // The job threw, or its thread could not start: `reason` says why.
     void Failed(const QString& reason);
 
 private:
-    RunControls* m_run = nullptr;
     BackgroundTask* m_task = nullptr;
 };

@@ -9,10 +9,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "BackgroundTask.h"
-#include "BatchedProgress.h"
 #include "ColourRules.h"
 #include "HelperThreads.h"
+#include "JobRunner.h"
 #include "LightMapView.h"
 #include "NumberText.h"
 #include "RecordingModel.h"
@@ -68,12 +67,13 @@ LightMapPanel::LightMapPanel(const RulesEditing& editing, const RecordingModel& 
     row->addStretch();
     layout->addLayout(row);
     layout->addStretch();
-    m_task = new BackgroundTask(this);
+    m_job = new JobRunner(this);
     m_debounce = new QTimer(this);
     m_debounce->setSingleShot(true);
     m_debounce->setInterval(MapRequestDelayMs);
     connect(m_debounce, &QTimer::timeout, this, &LightMapPanel::Start);
-    connect(m_task, &BackgroundTask::Failed, this, &LightMapPanel::Task_Failed);
+    connect(m_job, &JobRunner::Progressed, this, &LightMapPanel::ShowProgress);
+    connect(m_job, &JobRunner::Failed, this, &LightMapPanel::Task_Failed);
     connect(m_commandCancelLightMap, &QPushButton::clicked, this, &LightMapPanel::CommandCancelLightMap_Click);
     connect(&m_editing, &RulesEditing::Changed, this, &LightMapPanel::Request);
     connect(&m_recording, &QAbstractItemModel::modelReset, this, [this] {
@@ -104,35 +104,34 @@ void LightMapPanel::Start()
 {
     const ColourRules rules = m_editing.Rules();
     if (const std::string problem = RulesProblem(rules); !problem.empty()) {
-        m_task->Stop();
+        m_job->Stop();
         m_view->SetMap(std::nullopt);
         ShowStatus(tr("No map: %1").arg(QString::fromStdString(problem)), false);
         return;
     }
     m_waitingForFrames = m_recording.Frames().empty();
     if (m_waitingForFrames) {
-        m_task->Stop();
+        m_job->Stop();
         m_view->SetMap(std::nullopt);
         ShowStatus(tr("No frames to map"), false);
         return;
     }
     ShowStatus(tr("Mapping…"), true);
-    m_task->Start([this, rules, sources = m_recording.Frames(), sample = m_sample](
-                      std::stop_token stop, const BackgroundTask::Post& post) mutable {
+    m_job->Start([this, rules, sources = m_recording.Frames(), sample = m_sample](
+                     std::stop_token stop, const JobRunner::Progress& progress,
+                     const JobRunner::Post& post) mutable -> JobRunner::Finish {
         if (!sample) {
             sample = std::make_shared<const std::vector<FrameData>>(ReadLightSample(sources).frames);
             post([this, sample] { m_sample = sample; });
         }
         if (stop.stop_requested())
-            return;
-        BatchedProgress progress(post, [this](std::size_t done, std::size_t total) { ShowProgress(done, total); });
+            return {};
         const std::array<ColourRules, 1> sets{rules};
         LightMap map = MapLight(
             *sample, sets, LightGrid{}, DefaultTolerance, WorkerCount(0, sample->size()),
-            [this, &post](const LightMap& coarse) { post([this, coarse] { ShowMap(coarse, false); }); },
-            [&progress](std::size_t done, std::size_t total) { progress.Update(done, total); }, stop);
-        if (!stop.stop_requested())
-            post([this, map = std::move(map)] { ShowMap(map, true); });
+            [this, &post](const LightMap& coarse) { post([this, coarse] { ShowMap(coarse, false); }); }, progress,
+            stop);
+        return [this, map = std::move(map)] { ShowMap(map, true); };
     });
 }
 
@@ -140,7 +139,7 @@ void LightMapPanel::Start()
 void LightMapPanel::CommandCancelLightMap_Click()
 {
     m_debounce->stop();
-    m_task->Stop();
+    m_job->Stop();
     ShowStatus(tr("Map cancelled"), false);
 }
 

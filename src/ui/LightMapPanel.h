@@ -11,7 +11,7 @@
 #include "LightChange.h"
 #include "LightMap.h"
 
-class BackgroundTask;
+class JobRunner;
 class LightMapView;
 class QLabel;
 class QPushButton;
@@ -46,8 +46,8 @@ private:
     const RulesEditing& m_editing;
     const RecordingModel& m_recording;
     std::shared_ptr<const std::vector<FrameData>> m_sample;  // of the recording as listed, once read
-    bool m_waitingForFrames = false;                          // the last request found no frame
-    BackgroundTask* m_task = nullptr;
+    bool m_waitingForFrames = false;                         // the last request found no frame
+    JobRunner* m_job = nullptr;
     QTimer* m_debounce = nullptr;
     LightMapView* m_view = nullptr;
     QLabel* m_textLightMap = nullptr;

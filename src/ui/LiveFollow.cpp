@@ -23,8 +23,7 @@ constexpr std::chrono::milliseconds FollowDeliveryInterval(15);
 template <typename FollowedFrame>
 class BatchingFollowSink : public FollowSink {
 public:
-    BatchingFollowSink(const BackgroundTask::Post& post,
-                       typename Coalescer<std::vector<FollowedFrame>>::Deliver deliver)
+    BatchingFollowSink(const JobRunner::Post& post, typename Coalescer<std::vector<FollowedFrame>>::Deliver deliver)
         : m_batches(post, std::move(deliver), FollowDeliveryInterval)
     {
     }
@@ -44,9 +43,10 @@ private:
 
 }  // namespace
 
-LiveFollow::LiveFollow(QObject* parent) : QObject(parent)
+LiveFollow::LiveFollow(QObject* parent)
+    : QObject(parent), m_follower(new JobRunner(this)), m_reader(new JobRunner(this))
 {
-    connect(&m_follower, &BackgroundTask::Failed, this, &LiveFollow::Work_Failed);
+    connect(m_follower, &JobRunner::Failed, this, &LiveFollow::Work_Failed);
 }
 
 void LiveFollow::SetFollowing(bool following)
@@ -61,8 +61,8 @@ void LiveFollow::SetFollowing(bool following)
         if (!m_newestFile.empty())
             ReadNewest();
     } else {
-        m_follower.Stop();
-        m_reader.Stop();
+        m_follower->Stop();
+        m_reader->Stop();
         m_rulesChange.reset();
     }
     Q_EMIT FollowingChanged(following);
@@ -138,14 +138,16 @@ void LiveFollow::Start()
     auto judged = std::make_shared<const std::map<std::string, FileStamp>>(m_judged);
     auto deliver = [this](std::vector<Followed> followed) { Rows_Arrived(std::move(followed)); };
     const std::string folder = folderShown.toStdString();
-    m_follower.Start(
-        [this, folder, options, judged, deliver](std::stop_token stop, const BackgroundTask::Post& post) mutable {
+    m_follower->Start(
+        [this, folder, options, judged, deliver](std::stop_token stop, const JobRunner::Progress&,
+                                                 const JobRunner::Post& post) mutable -> JobRunner::Finish {
             options.judgedBefore = *judged;
             BatchingFollowSink<Followed> sink(post, deliver);
             const FollowEnd end = FollowFrames(folder, options, sink, stop);
             sink.Flush();
-            if (!end.error.empty() && !stop.stop_requested())
-                post([this, error = QString::fromStdString(end.error)] { Work_Failed(error); });
+            if (end.error.empty())
+                return {};
+            return [this, error = QString::fromStdString(end.error)] { Work_Failed(error); };
         });
     Q_EMIT Started(resumes);
 }
@@ -181,16 +183,17 @@ void LiveFollow::Rows_Arrived(std::vector<Followed> followed)
 // between the judging and the end of the read.
 void LiveFollow::ReadNewest()
 {
-    m_reader.Start([this, file = m_newestFile, typed = m_newest, judged = m_newestStamp](
-                       std::stop_token, const BackgroundTask::Post& post) {
+    m_reader->Start([this, file = m_newestFile, typed = m_newest, judged = m_newestStamp](
+                        std::stop_token, const JobRunner::Progress&, const JobRunner::Post&) -> JobRunner::Finish {
         LoadedFrame loaded = LoadFrameFile(file);
         // A frame gone or written again since it was judged is not shown; its
         // row says what it held, and a new version comes with its own row.
-        if (loaded.Ok() && StampOf(file) == judged)
-            post([this, frame = loaded.frame, typed] {
-                if (ShowsNewest())
-                    Q_EMIT NewestFrame(frame, typed);
-            });
+        if (!loaded.Ok() || StampOf(file) != judged)
+            return {};
+        return [this, frame = loaded.frame, typed] {
+            if (ShowsNewest())
+                Q_EMIT NewestFrame(frame, typed);
+        };
     });
 }
 

@@ -8,10 +8,10 @@
 #include <QObject>
 #include <QString>
 
-#include "BackgroundTask.h"
 #include "ColourRules.h"
 #include "FileStamp.h"
 #include "FrameData.h"
+#include "JobRunner.h"
 #include "ScanFrames.h"
 
 class FollowRulesChange;
@@ -87,8 +87,8 @@ private:
     void ReadNewest();
     void Work_Failed(const QString& reason);
 
-    BackgroundTask m_follower;
-    BackgroundTask m_reader;  // the newest frame's bytes; a newer frame stops the read of an older one
+    JobRunner* m_follower = nullptr;
+    JobRunner* m_reader = nullptr;  // the newest frame's bytes; a newer frame stops the read of an older one
     ColourRules m_rules = DeviceColourRules();
     std::shared_ptr<FollowRulesChange> m_rulesChange;  // to the follower running
     // The versions judged, by frame name, in m_judgedFolder with m_judgedRules:

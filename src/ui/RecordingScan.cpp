@@ -4,7 +4,6 @@
 
 #include "AgainstRow.h"
 #include "Coalescer.h"
-#include "RowBatches.h"
 
 namespace {
 
@@ -16,8 +15,8 @@ class BatchingSink : public ScanSink {
 public:
     using Deliver = Coalescer<std::vector<ListedRow>>::Deliver;
 
-    BatchingSink(const BackgroundTask::Post& post, Deliver deliver, bool tallyAgainst)
-        : m_batches(post, std::move(deliver), RowBatches::DeliveryInterval), m_tallyAgainst(tallyAgainst)
+    BatchingSink(const JobRunner::Post& post, Deliver deliver, bool tallyAgainst)
+        : m_batches(post, std::move(deliver), ListDeliveryInterval), m_tallyAgainst(tallyAgainst)
     {
     }
 
@@ -41,9 +40,9 @@ private:
 
 }  // namespace
 
-RecordingScan::RecordingScan(QObject* parent) : QObject(parent)
+RecordingScan::RecordingScan(QObject* parent) : QObject(parent), m_job(new JobRunner(this))
 {
-    connect(&m_task, &BackgroundTask::Failed, this, &RecordingScan::Failed);
+    connect(m_job, &JobRunner::Failed, this, &RecordingScan::Failed);
 }
 
 void RecordingScan::Start(std::vector<FrameSource> sources, const ColourRules& rules,
@@ -61,18 +60,18 @@ void RecordingScan::Start(std::vector<FrameSource> sources, const ColourRules& r
     // The same rules beside give the same outcomes: their summary is the
     // rules' own, and nothing is tallied twice.
     const bool tallyAgainst = options.against && options.against != options.rules;
-    m_task.Start([this, sources = std::move(sources), options = std::move(options), deliver = std::move(deliver),
-                  tallyAgainst](std::stop_token stop, const BackgroundTask::Post& post) {
-        BatchingSink sink(post, deliver, tallyAgainst);
-        const ScanSummary summary = ScanFrames(sources, options, sink, stop);
-        sink.Flush();
-        const ScanSummary beside = tallyAgainst ? sink.AgainstSummary() : summary;
-        if (!stop.stop_requested())
-            post([this, summary, beside] { Q_EMIT Finished(summary, beside); });
-    });
+    m_job->Start(
+        [this, sources = std::move(sources), options = std::move(options), deliver = std::move(deliver), tallyAgainst](
+            std::stop_token stop, const JobRunner::Progress&, const JobRunner::Post& post) -> JobRunner::Finish {
+            BatchingSink sink(post, deliver, tallyAgainst);
+            const ScanSummary summary = ScanFrames(sources, options, sink, stop);
+            sink.Flush();
+            const ScanSummary beside = tallyAgainst ? sink.AgainstSummary() : summary;
+            return [this, summary, beside] { Q_EMIT Finished(summary, beside); };
+        });
 }
 
 void RecordingScan::Stop()
 {
-    m_task.Stop();
+    m_job->Stop();
 }

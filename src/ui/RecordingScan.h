@@ -7,7 +7,7 @@
 #include <QObject>
 #include <QString>
 
-#include "BackgroundTask.h"
+#include "JobRunner.h"
 #include "ListedRow.h"
 #include "ScanFrames.h"
 
@@ -37,6 +37,6 @@ Q_SIGNALS:
     void Failed(const QString& reason);
 
 private:
-    BackgroundTask m_task;
+    JobRunner* m_job = nullptr;
     std::size_t m_done = 0;
 };

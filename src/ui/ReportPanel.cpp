@@ -5,9 +5,9 @@
 #include <QVBoxLayout>
 
 #include "FileDialog.h"
-#include "JobRunner.h"
 #include "PngEncoder.h"
 #include "ReportWriter.h"
+#include "RunControls.h"
 #include "ShowMessage.h"
 
 namespace {
@@ -48,12 +48,12 @@ ReportPanel::ReportPanel(SubjectNow subject, QWidget* parent) : QWidget(parent),
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_run = new JobRunner(layout, tr("Save report…"), tr("Cancel report"),
+    m_run = new RunControls(layout, tr("Save report…"), tr("Cancel report"),
                             {"CommandSaveReport", "CommandCancelReport", "ProgressReport", "TextReport"},
-                          {ReportStatusLines, true});
-    connect(m_run, &JobRunner::CommandClicked, this, &ReportPanel::CommandSaveReport_Click);
-    connect(m_run, &JobRunner::CancelClicked, this, &ReportPanel::CommandCancelReport_Click);
-    connect(m_run, &JobRunner::Failed, this, &ReportPanel::Task_Failed);
+                            {ReportStatusLines, true});
+    connect(m_run, &RunControls::CommandClicked, this, &ReportPanel::CommandSaveReport_Click);
+    connect(m_run, &RunControls::CancelClicked, this, &ReportPanel::CommandCancelReport_Click);
+    connect(m_run, &RunControls::Failed, this, &ReportPanel::Task_Failed);
 }
 
 ReportPanel::~ReportPanel() = default;
@@ -77,13 +77,14 @@ void ReportPanel::SaveReport(const QString& path)
         return;
     }
     const std::size_t total = subject.frames.size();
-    m_run->Start(tr("Writing the report…"), total,
-                 [this, request = Request(subject, path), path, total](std::stop_token stop,
-                                                                       const JobRunner::Progress& progress) {
-                     RowProgress rows(progress, total);
-                     ReportOutcome outcome = WriteReport(request, PngEncoder(), rows, stop);
-                     return [this, path, outcome = std::move(outcome)] { ShowOutcome(path, outcome); };
-                 });
+    m_run->Run(
+        tr("Writing the report…"), total,
+        [this, request = Request(subject, path), path, total](std::stop_token stop, const JobRunner::Progress& progress,
+                                                              const JobRunner::Post&) -> JobRunner::Finish {
+            RowProgress rows(progress, total);
+            ReportOutcome outcome = WriteReport(request, PngEncoder(), rows, stop);
+            return [this, path, outcome = std::move(outcome)] { ShowOutcome(path, outcome); };
+        });
 }
 
 // The report is left to end on its own thread; a stopped report writes nothing.

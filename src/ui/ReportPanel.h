@@ -10,7 +10,7 @@
 #include "ColourRules.h"
 #include "FrameList.h"
 
-class JobRunner;
+class RunControls;
 struct ReportOutcome;
 
 // Saves the HTML report of the recording shown, for the rules being edited
@@ -43,5 +43,5 @@ private:
     void Tell(QMessageBox::Icon icon, const QString& text, const QString& reason);
 
     SubjectNow m_subject;
-    JobRunner* m_run = nullptr;
+    RunControls* m_run = nullptr;
 };

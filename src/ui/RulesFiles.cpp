@@ -6,7 +6,9 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -14,8 +16,8 @@
 #include <string>
 #include <utility>
 
-#include "BackgroundTask.h"
 #include "FileDialog.h"
+#include "JobRunner.h"
 #include "OutputFile.h"
 #include "RulesEditing.h"
 #include "RulesExport.h"
@@ -24,6 +26,9 @@
 #include "TuningControls.h"
 
 namespace {
+
+// A save that has not ended by then shows that it waits, with a Cancel.
+constexpr int SlowSaveShownAfterMs = 500;
 
 std::span<const std::uint8_t> TextBytes(const std::string& text)
 {
@@ -38,9 +43,9 @@ QString RulesFilter()
 }  // namespace
 
 RulesFiles::RulesFiles(RulesEditing& editing, QWidget* parent)
-    : QWidget(parent), m_editing(editing), m_fileWork(new BackgroundTask(this))
+    : QWidget(parent), m_editing(editing), m_fileWork(new JobRunner(this))
 {
-    connect(m_fileWork, &BackgroundTask::Failed, this, &RulesFiles::FileWork_Failed);
+    connect(m_fileWork, &JobRunner::Failed, this, &RulesFiles::FileWork_Failed);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* open = Named(new QPushButton(tr("Open…")), "CommandOpenRules");
@@ -90,18 +95,19 @@ void RulesFiles::CommandExportHeader_Click()
 void RulesFiles::OpenRulesFile(const QString& path)
 {
     m_saveDone = {};
-    m_fileWork->Start([this, path](std::stop_token, const BackgroundTask::Post& post) {
-        auto read = std::make_shared<const RulesFileResult>(ReadRulesFile(path.toStdString()));
-        post([this, path, read] {
-            if (!read->Rules) {
-                ShowProblem(tr("The rules file could not be opened."), QString::fromStdString(read->Error));
-                return;
-            }
-            m_lastFile = path;
-            m_editing.Open(*read->Rules, path);
-            Q_EMIT Opened();
+    m_fileWork->Start(
+        [this, path](std::stop_token, const JobRunner::Progress&, const JobRunner::Post&) -> JobRunner::Finish {
+            auto read = std::make_shared<const RulesFileResult>(ReadRulesFile(path.toStdString()));
+            return [this, path, read] {
+                if (!read->Rules) {
+                    ShowProblem(tr("The rules file could not be opened."), QString::fromStdString(read->Error));
+                    return;
+                }
+                m_lastFile = path;
+                m_editing.Open(*read->Rules, path);
+                Q_EMIT Opened();
+            };
         });
-    });
 }
 
 // The rules as they are now go to `path`; edits made while it is written
@@ -110,19 +116,20 @@ void RulesFiles::SaveRulesFile(const QString& path, SaveDone done)
 {
     m_saveDone = std::move(done);
     const ColourRules rules = m_editing.Rules();
-    m_fileWork->Start([this, path, rules](std::stop_token, const BackgroundTask::Post& post) {
-        const FileWriteResult written = SaveFile(path.toStdString(), TextBytes(RulesJson(rules)));
-        post([this, path, rules, written] {
-            if (written.ok) {
-                m_lastFile = path;
-                m_editing.Saved(path, rules);
-            } else {
-                ShowProblem(tr("The rules could not be saved."), QString::fromStdString(written.error));
-            }
-            if (SaveDone then = std::exchange(m_saveDone, {}))
-                then(written.ok);
+    m_fileWork->Start(
+        [this, path, rules](std::stop_token, const JobRunner::Progress&, const JobRunner::Post&) -> JobRunner::Finish {
+            const FileWriteResult written = SaveFile(path.toStdString(), TextBytes(RulesJson(rules)));
+            return [this, path, rules, written] {
+                if (written.ok) {
+                    m_lastFile = path;
+                    m_editing.Saved(path, rules);
+                } else {
+                    ShowProblem(tr("The rules could not be saved."), QString::fromStdString(written.error));
+                }
+                if (SaveDone then = std::exchange(m_saveDone, {}))
+                    then(written.ok);
+            };
         });
-    });
 }
 
 // The header names what it holds: the file, the device's rules, or rules
@@ -131,13 +138,15 @@ void RulesFiles::ExportHeader(const QString& path)
 {
     m_saveDone = {};
     const std::string header = RulesCHeader(m_editing.Rules(), m_editing.Name().toStdString());
-    m_fileWork->Start([this, path, header](std::stop_token, const BackgroundTask::Post& post) {
-        const FileWriteResult written = SaveFile(path.toStdString(), TextBytes(header));
-        if (!written.ok)
-            post([this, written] {
+    m_fileWork->Start(
+        [this, path, header](std::stop_token, const JobRunner::Progress&, const JobRunner::Post&) -> JobRunner::Finish {
+            const FileWriteResult written = SaveFile(path.toStdString(), TextBytes(header));
+            if (written.ok)
+                return {};
+            return [this, written] {
                 ShowProblem(tr("The C header could not be written."), QString::fromStdString(written.error));
-            });
-    });
+            };
+        });
 }
 
 // The file's thread failed (ran out of memory): reported, the edits stay.
@@ -194,7 +203,9 @@ bool RulesFiles::SaveBeforeTheyGo()
 
 // The question needs its answer before it returns: the write runs in the
 // background while a local event loop, as a dialog's does, keeps the window
-// going until it ends.
+// going until it ends. A write that takes long (a disk or a mount that does
+// not answer) shows a box whose Cancel gives the save up and keeps the edits;
+// the write itself ends on its own thread whenever its file answers.
 bool RulesFiles::SaveAndWait(const QString& path)
 {
     QEventLoop waiting;
@@ -203,7 +214,19 @@ bool RulesFiles::SaveAndWait(const QString& path)
         saved = ok;
         waiting.quit();
     });
-    if (!saved)
-        waiting.exec();
+    if (saved)
+        return *saved;
+    QProgressDialog slow(tr("Saving the rules to %1…").arg(QDir::toNativeSeparators(path)), tr("Cancel"), 0, 0, this);
+    slow.setObjectName(QStringLiteral("SavingRules"));
+    slow.setWindowModality(Qt::WindowModal);
+    slow.setAutoClose(false);
+    slow.setAutoReset(false);
+    QTimer::singleShot(SlowSaveShownAfterMs, &slow, &QProgressDialog::show);
+    connect(&slow, &QProgressDialog::canceled, &waiting, [this, &waiting] {
+        m_fileWork->Stop();
+        m_saveDone = {};
+        waiting.quit();
+    });
+    waiting.exec();
     return saved.value_or(false);
 }

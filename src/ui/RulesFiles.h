@@ -5,7 +5,7 @@
 #include <QString>
 #include <QWidget>
 
-class BackgroundTask;
+class JobRunner;
 class RulesEditing;
 
 // The rules being edited and their files: Open, Save and Export C header,
@@ -50,6 +50,6 @@ private:
 
     RulesEditing& m_editing;
     QString m_lastFile;
-    BackgroundTask* m_fileWork = nullptr;
+    JobRunner* m_fileWork = nullptr;
     SaveDone m_saveDone;  // of the save under way, told also when it fails
 };

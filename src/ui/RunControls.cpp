@@ -6,11 +6,12 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <utility>
 
 #include "TuningControls.h"
 
 RunControls::RunControls(QBoxLayout* layout, const QString& command, const QString& cancel, Names names, Room room)
-    : QObject(layout), m_barWhileRunning(room.barWhileRunning)
+    : QObject(layout), m_job(new JobRunner(this)), m_barWhileRunning(room.barWhileRunning)
 {
     auto* run = new QHBoxLayout;
     m_command = Named(new QPushButton(command), names.command);
@@ -29,9 +30,11 @@ RunControls::RunControls(QBoxLayout* layout, const QString& command, const QStri
     layout->addWidget(m_status);
     connect(m_command, &QPushButton::clicked, this, &RunControls::CommandClicked);
     connect(m_cancel, &QPushButton::clicked, this, &RunControls::CancelClicked);
+    connect(m_job, &JobRunner::Progressed, this, &RunControls::ShowProgress);
+    connect(m_job, &JobRunner::Failed, this, &RunControls::Failed);
 }
 
-void RunControls::Start(const QString& status, std::size_t total)
+void RunControls::Run(const QString& status, std::size_t total, JobRunner::Job job)
 {
     m_commandHadFocus = m_command->hasFocus();
     m_command->setEnabled(false);
@@ -39,6 +42,14 @@ void RunControls::Start(const QString& status, std::size_t total)
     ShowProgress(0, total);
     m_progress->show();
     m_status->setText(status);
+    m_job->Start(std::move(job));
+}
+
+// The job is left to end on its own thread.
+void RunControls::Cancel(const QString& status)
+{
+    m_job->Stop();
+    End(status, false);
 }
 
 // The work may count its steps as it goes: the bar follows its total.

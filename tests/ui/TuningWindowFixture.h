@@ -12,8 +12,8 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
-#include <QTableView>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -26,12 +26,12 @@
 
 #include "BackgroundTask.h"
 #include "Circle.h"
-#include "TuningWindow.h"
 #include "FormMain.h"
 #include "PictureZoom.h"
 #include "PlotUV.h"
 #include "RulesFiles.h"
 #include "TestFrames.h"
+#include "TuningWindow.h"
 
 // Background work (the recording's scans, the fit) is given this long.
 inline constexpr int BackgroundTimeoutMs = 20000;
@@ -68,7 +68,7 @@ inline void ChooseFile(QWidget* tuning, const char* dialogName, const std::files
     EXPECT_FALSE(dialog->isVisible());
     if (files == nullptr)
         return;
-    auto* work = files->findChild<BackgroundTask*>(QString(), Qt::FindDirectChildrenOnly);
+    auto* work = files->findChild<BackgroundTask*>();
     ASSERT_NE(work, nullptr);
     EXPECT_TRUE(QTest::qWaitFor([work] { return work->Unfinished() == 0; }, BackgroundTimeoutMs));
     QCoreApplication::processEvents();
