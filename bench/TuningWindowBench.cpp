@@ -27,11 +27,11 @@
 #include <vector>
 
 #include "BackgroundTask.h"
-#include "TuningWindow.h"
 #include "FrameFolder.h"
 #include "PlotUV.h"
 #include "SampleFrame.h"
 #include "ScanFrames.h"
+#include "TuningWindow.h"
 
 namespace {
 
@@ -128,19 +128,39 @@ bool Shown(const TuningWindow& tuning, const char* field)
     return !tuning.findChild<QLineEdit*>(QString::fromLatin1(field))->text().isEmpty();
 }
 
-// From the window's first sight of the folder until both agreements show.
+// The first window of a process loads its fonts and styles once; that is
+// the program starting, not the list, so it is paid before the timing, in
+// a folder with nothing to list.
+void OpenFirstWindow()
+{
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(QDir::tempPath());
+    {
+        TuningWindow first;
+        first.show();
+        QCoreApplication::processEvents();
+    }
+    QDir::setCurrent(previous);
+}
+
+// From the window's first sight of the folder until both agreements show;
+// ListMs counts from the window shown, the listing and the scan alone.
 void BM_TuningRecordingList(benchmark::State& state)
 {
+    OpenFirstWindow();
     const benchframes::FrameFolder& folder = benchframes::FrameFolder::Get();
     const QString previous = QDir::currentPath();
     QDir::setCurrent(QString::fromStdString(std::filesystem::path(folder.FramePath(0)).parent_path().string()));
     qint64 longestGap = 0;
     double threadCpuInLongestGap = 0;
     qint64 showFrameMs = 0;
+    double listMs = 0;
     const double cpuAtStart = ProcessCpuMs();
     for (auto _ : state) {
+        QElapsedTimer listing;
         TuningWindow tuning;
         tuning.show();  // a hidden window starts no work
+        listing.start();
         QElapsedTimer sinceTick;
         QTimer tick;
         tick.setInterval(1);
@@ -162,8 +182,10 @@ void BM_TuningRecordingList(benchmark::State& state)
         showFrameMs = std::max(showFrameMs, showing.elapsed());
         while (!Shown(tuning, "TextAgreement") || !Shown(tuning, "TextDeviceAgreement"))
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        listMs += static_cast<double>(listing.nsecsElapsed()) / 1e6;
     }
     QDir::setCurrent(previous);
+    state.counters["ListMs"] = listMs / static_cast<double>(state.iterations());
     // The window's own thread's processor time within that gap: near the gap
     // itself when the window was busy, near 0 when it was merely not scheduled.
     state.counters["LongestGapMs"] = static_cast<double>(longestGap);
@@ -172,7 +194,7 @@ void BM_TuningRecordingList(benchmark::State& state)
     CountProcessCpu(state, cpuAtStart);
     state.SetItemsProcessed(state.iterations() * benchframes::FolderFrames);
 }
-BENCHMARK(BM_TuningRecordingList)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_TuningRecordingList)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 // Measures the longest time the event loop went without running a 1 ms timer.
 class GapWatch {
@@ -180,9 +202,7 @@ public:
     GapWatch()
     {
         m_tick.setInterval(1);
-        QObject::connect(&m_tick, &QTimer::timeout, [this] {
-            m_longest = std::max(m_longest, m_sinceTick.restart());
-        });
+        QObject::connect(&m_tick, &QTimer::timeout, [this] { m_longest = std::max(m_longest, m_sinceTick.restart()); });
         m_sinceTick.start();
         m_tick.start();
     }

@@ -15,6 +15,9 @@ struct FrameSource {
     // N of a kalun<N>.bin name when it fits an int, else -1 (any other name).
     int number = -1;
     std::string error;  // set when the argument gave no frame to read
+    // Listed from its folder as a regular file, not a link (an argument named
+    // one by one is not known to be one).
+    bool plainFile = false;
 };
 
 // Whether frame name `a` comes before `b`: by the value of N (kalun2 before
@@ -41,6 +44,7 @@ std::vector<std::string> FrameNamesIn(const std::filesystem::path& folder, std::
 std::vector<FrameSource> ListFrameSources(const std::vector<std::string>& arguments, std::stop_token stop = {},
                                           const ListingProgress& progress = {});
 
-// The frame of `sources` that `path` names, however it is spelled (the same
-// file), if any: writing there would replace a frame being read.
+// The frame of `sources` that writing `path` would replace, however it is
+// spelled or linked, if any. Outputs are renamed over the file their path
+// leads to, so a hard link to a frame under another name is not one.
 std::optional<std::string> FrameNamedBy(const std::string& path, const std::vector<FrameSource>& sources);

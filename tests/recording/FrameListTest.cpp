@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <stop_token>
 #include <string>
 #include <vector>
@@ -16,8 +17,9 @@ using testframes::TempDir;
 TEST(FrameList, FoldersGiveTheirFramesByNumberAndArgumentsKeepTheirOrder)
 {
     const TempDir dir;
-    for (const char* name : {"kalun10.bin", "kalun2.bin", "kalun002.bin", "kalun1.bin", "kalun100000000000000000000.bin",
-                             "kalun.bin", "kalunx.bin", "kalun3.bin.tmp", "Kalun4.bin", "notes.txt"})
+    for (const char* name :
+         {"kalun10.bin", "kalun2.bin", "kalun002.bin", "kalun1.bin", "kalun100000000000000000000.bin", "kalun.bin",
+          "kalunx.bin", "kalun3.bin.tmp", "Kalun4.bin", "notes.txt"})
         dir.Write(name, {});
     std::filesystem::create_directory(dir.Path() / "empty");
     const std::string folder = dir.Path().string();
@@ -74,6 +76,41 @@ TEST(FrameList, AStoppedListingEndsEarly)
     std::error_code error;
     EXPECT_TRUE(FrameNamesIn(dir.Path(), error, stop.get_token()).empty());
     EXPECT_FALSE(error);
+}
+
+// An output is refused when writing it would replace a frame being read,
+// however its path reaches that frame; a hard link to a frame under another
+// name is not one, since the output is renamed over its own name and the
+// frame keeps its bytes.
+TEST(FrameList, AnOutputIsAFrameOnlyWhenWritingItWouldReplaceOne)
+{
+    const TempDir dir;
+    dir.Write("kalun1.bin", {1});
+    dir.Write("kalun2.bin", {2});
+    dir.Write("report.html", {3});
+    const std::filesystem::path folder = dir.Path();
+    std::filesystem::create_directory_symlink(folder, folder / "same");
+    std::filesystem::create_symlink(folder / "kalun2.bin", folder / "to-frame.html");
+    std::filesystem::create_hard_link(folder / "kalun1.bin", folder / "copy.html");
+    std::filesystem::create_directory(folder / "links");
+    std::filesystem::create_symlink(folder / "report.html", folder / "links" / "kalun7.bin");
+    const auto listed = ListFrameSources({folder.string()});
+    const auto linked = ListFrameSources({(folder / "links").string()});
+    const struct {
+        std::filesystem::path output;
+        const std::vector<FrameSource>& sources;
+        std::optional<std::string> frame;
+    } cases[] = {
+        {folder / "." / "kalun1.bin", listed, (folder / "kalun1.bin").string()},
+        {folder / "same" / "kalun2.bin", listed, (folder / "kalun2.bin").string()},
+        {folder / "to-frame.html", listed, (folder / "kalun2.bin").string()},
+        {folder / "report.html", linked, (folder / "links" / "kalun7.bin").string()},
+        {folder / "copy.html", listed, std::nullopt},
+        {folder / "report.html", listed, std::nullopt},
+        {folder / "new.html", listed, std::nullopt},
+    };
+    for (const auto& [output, sources, frame] : cases)
+        EXPECT_EQ(FrameNamedBy(output.string(), sources), frame) << output;
 }
 
 }  // namespace
