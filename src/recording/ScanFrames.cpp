@@ -16,7 +16,9 @@ public:
     explicit FrameScanner(const ScanOptions& options)
         : m_judge(options.rules, options.tolerance),
           m_againstJudge(options.against.value_or(options.rules), options.tolerance),
-          m_hasAgainst(options.against), m_sameRules(options.against == options.rules)
+          m_hasAgainst(options.against),
+          m_sameRules(options.against == options.rules),
+          m_keepFrames(options.keepFrames)
     {
     }
 
@@ -27,6 +29,7 @@ private:
     FrameJudge m_againstJudge;
     bool m_hasAgainst;
     bool m_sameRules;  // the other rules are these: the detector's outcome is known
+    bool m_keepFrames;
 };
 
 ScanRow FrameScanner::Scan(const FrameSource& source)
@@ -50,6 +53,8 @@ ScanRow FrameScanner::Scan(const FrameSource& source)
     row.failed = judged.outcome.failed;
     row.reason = std::move(judged.outcome.reason);
     row.note = LengthNote(judged.loaded);
+    if (m_keepFrames)
+        row.frame = std::make_shared<const FrameData>(judged.loaded.frame);
     return row;
 }
 

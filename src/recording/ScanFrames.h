@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "Circle.h"
 #include "ColourRules.h"
+#include "FrameData.h"
 #include "FrameJudge.h"
 #include "FrameList.h"
 #include "ScanSummary.h"
@@ -20,6 +22,9 @@ struct ScanOptions {
     // Other rules to run the detector with on the same frame, read once, so
     // two rule sets are compared frame by frame; must be valid when set.
     std::optional<ColourRules> against;
+    // Each readable row carries the bytes it judged (ScanRow::frame), for
+    // one who shows the frame a row speaks of without reading it again.
+    bool keepFrames = false;
 };
 
 // One frame's line of the report.
@@ -30,10 +35,11 @@ struct ScanRow {
     Circle stored;
     Circle cog;  // CogX, CogY, CogR
     Comparison comparison;
-    FailedChecks failed;  // why, when the detector reported 0, 0, 0
-    std::string reason;   // the same in words, as DescribeRejection gives it
-    std::string note;     // a file of another length than a frame's, as it was read
-    std::optional<RulesOutcome> against;  // with ScanOptions::against, for a readable frame
+    FailedChecks failed;                     // why, when the detector reported 0, 0, 0
+    std::string reason;                      // the same in words, as DescribeRejection gives it
+    std::string note;                        // a file of another length than a frame's, as it was read
+    std::optional<RulesOutcome> against;     // with ScanOptions::against, for a readable frame
+    std::shared_ptr<const FrameData> frame;  // with ScanOptions::keepFrames, for a readable frame
 
     bool Readable() const { return error.empty(); }
 };

@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -19,18 +20,27 @@ namespace {
 constexpr std::chrono::milliseconds FollowDeliveryInterval(15);
 
 // The rows go to the window's thread with the versions they judged, so that
-// what the window remembers as judged is exactly what it was given.
-template <typename FollowedFrame>
+// what the window remembers as judged is exactly what it was given. Only the
+// last row of a batch keeps the bytes it judged: the window shows no older
+// one, and a burst of frames costs the memory of one.
+template <typename Batch>
 class BatchingFollowSink : public FollowSink {
 public:
-    BatchingFollowSink(const JobRunner::Post& post, typename Coalescer<std::vector<FollowedFrame>>::Deliver deliver)
+    BatchingFollowSink(const JobRunner::Post& post, typename Coalescer<Batch>::Deliver deliver)
         : m_batches(post, std::move(deliver), FollowDeliveryInterval)
     {
     }
 
     void Followed(const FollowedRow& followed) override
     {
-        m_batches.Add([&followed](std::vector<FollowedFrame>& batch) {
+        m_batches.Add([&followed](Batch& batch) {
+            if (followed.row.frame) {
+                // Rows after the one with bytes, if any, are unreadable frames'.
+                const auto withBytes =
+                    std::find_if(batch.rbegin(), batch.rend(), [](const auto& earlier) { return earlier.row.frame; });
+                if (withBytes != batch.rend())
+                    withBytes->row.frame.reset();
+            }
             batch.push_back({followed.row, followed.stamp});
         });
     }
@@ -38,7 +48,7 @@ public:
     void Flush() { m_batches.Flush(); }
 
 private:
-    Coalescer<std::vector<FollowedFrame>> m_batches;
+    Coalescer<Batch> m_batches;
 };
 
 }  // namespace
@@ -59,7 +69,7 @@ void LiveFollow::SetFollowing(bool following)
         Start();
         // Resumed, the newest frame judged before is live again at once.
         if (!m_newestFile.empty())
-            ReadNewest();
+            ShowNewest();
     } else {
         m_follower->Stop();
         m_reader->Stop();
@@ -95,15 +105,13 @@ void LiveFollow::StartAnew()
     Start();
 }
 
-// The newest frame's bytes are read again; until they come the frame shown
-// stays, so the window never shows a frame its list lacks.
 void LiveFollow::GoLive()
 {
     if (!m_following)
         return;
     SetChosen(false);
     if (!m_newestFile.empty())
-        ReadNewest();
+        ShowNewest();
 }
 
 void LiveFollow::SetChosen(bool chosen)
@@ -128,12 +136,14 @@ void LiveFollow::Start()
         m_judgedRules = m_rules;
         m_newest.clear();
         m_newestFile.clear();
+        m_newestBytes.reset();
         ++m_freshStarts;
     }
     m_rulesChange = std::make_shared<FollowRulesChange>();
     FollowOptions options;
     options.scan.rules = m_rules;
     options.scan.against = DeviceColourRules();
+    options.scan.keepFrames = true;
     options.rulesChange = m_rulesChange;
     auto judged = std::make_shared<const std::map<std::string, FileStamp>>(m_judged);
     auto deliver = [this](std::vector<Followed> followed) { Rows_Arrived(std::move(followed)); };
@@ -142,7 +152,7 @@ void LiveFollow::Start()
         [this, folder, options, judged, deliver](std::stop_token stop, const JobRunner::Progress&,
                                                  const JobRunner::Post& post) mutable -> JobRunner::Finish {
             options.judgedBefore = *judged;
-            BatchingFollowSink<Followed> sink(post, deliver);
+            BatchingFollowSink<std::vector<Followed>> sink(post, deliver);
             const FollowEnd end = FollowFrames(folder, options, sink, stop);
             sink.Flush();
             if (end.error.empty())
@@ -173,10 +183,23 @@ void LiveFollow::Rows_Arrived(std::vector<Followed> followed)
         m_newestFile = rows[*newest].file;
         m_newest = FrameNumberText(m_newestFile);
         m_newestStamp = followed[*newest].stamp;
+        m_newestBytes = std::move(rows[*newest].frame);
     }
     Q_EMIT RowsArrived(rows);
     if (newest && !m_chosen)
+        ShowNewest();
+}
+
+// The bytes the newest frame's row judged, as the follower handed them on;
+// read again only when a later row of its batch took their place.
+void LiveFollow::ShowNewest()
+{
+    if (!m_newestBytes) {
         ReadNewest();
+        return;
+    }
+    m_reader->Stop();
+    Q_EMIT NewestFrame(*m_newestBytes, m_newest);
 }
 
 // The stamp after the read is the judged version's only when no write came

@@ -20,10 +20,11 @@ class FollowRulesChange;
 // shared by the main window and "Inspect and tune". The follower runs as
 // background work and judges each frame once it is whole, with the rules
 // being edited and the device rules beside them; its rows reach the window's
-// thread in batches, and the newest frame's bytes are read in the background
-// too, so the window's thread never waits and never reads a file. The frame
-// shown is the version its row judged: bytes read from a version written
-// since are not shown (that version's own row and bytes follow).
+// thread in batches with the bytes the newest of them judged, so the window's
+// thread never waits and never reads a file, and the frame shown is the
+// version its row judged. (When a later row of a batch took the bytes' place,
+// the newest frame is read again in the background, and shown only if it is
+// still the version judged; else that version's own row and bytes follow.)
 //
 // The newest frame is shown ("live") until the person chooses another one (in
 // the list, on the timeline, or by typing a number); then rows keep arriving
@@ -84,6 +85,7 @@ private:
     void Start();
     void SetChosen(bool chosen);
     void Rows_Arrived(std::vector<Followed> followed);
+    void ShowNewest();
     void ReadNewest();
     void Work_Failed(const QString& reason);
 
@@ -101,5 +103,6 @@ private:
     int m_freshStarts = 0;
     QString m_newest;  // the newest frame's name as typed
     std::string m_newestFile;
-    FileStamp m_newestStamp;  // the version of the newest frame its row judged
+    FileStamp m_newestStamp;                         // the version of the newest frame its row judged
+    std::shared_ptr<const FrameData> m_newestBytes;  // the bytes its row judged, unless a later row took them
 };

@@ -68,6 +68,31 @@ TEST(ScanFrames, ResultsAreThoseOfTheViewersCog)
     }
 }
 
+// Asked to, each readable row carries the very bytes it judged, on one
+// thread or several; an unreadable frame's row carries none, and by default
+// no row does.
+TEST(ScanFrames, RowsCarryTheBytesTheyJudgedWhenAsked)
+{
+    const TempDir dir;
+    std::vector<FrameSource> sources = SynthFolder(dir, 6, 4);
+    sources.push_back({(dir.Path() / "kalun99.bin").string(), 99, {}});
+    for (const unsigned threads : {1u, 3u}) {
+        ScanOptions options;
+        options.threads = threads;
+        options.keepFrames = true;
+        const std::vector<ScanRow> rows = Scan(sources, options);
+        ASSERT_EQ(rows.size(), 7u);
+        for (int number = 1; number <= 6; ++number) {
+            const ScanRow& row = rows[static_cast<std::size_t>(number - 1)];
+            ASSERT_NE(row.frame, nullptr) << number;
+            EXPECT_EQ(*row.frame, MakeScene(4, number).frame) << number;
+        }
+        EXPECT_EQ(rows.back().frame, nullptr);
+    }
+    for (const ScanRow& row : Scan(sources, ScanOptions{}))
+        EXPECT_EQ(row.frame, nullptr);
+}
+
 // Other rules run on the same read of each frame give exactly the rows a
 // scan with those rules alone gives, on one thread or several.
 TEST(ScanFrames, AgainstRulesGiveTheRowsOfTheirOwnScan)

@@ -99,6 +99,25 @@ TEST_F(TuningWindowFollowTest, NewFramesJoinTheListAndTheAgreementsAndShowInBoth
     EXPECT_TRUE(WaitForShown(QStringLiteral("3")));
 }
 
+// The frame shown is the one its row judged, from the bytes the follower
+// read: here each new frame is removed the moment its row arrives, so a
+// second read could show nothing, or another version.
+TEST_F(TuningWindowFollowTest, TheFrameShownIsTheBytesItsRowJudged)
+{
+    m_follow->setChecked(true);
+    ASSERT_TRUE(WaitForRows(4));
+    ASSERT_TRUE(WaitForShown(QStringLiteral("4")));
+    QObject::connect(Follower(), &LiveFollow::RowsArrived, [](const std::vector<ScanRow>& rows) {
+        for (const ScanRow& row : rows)
+            std::filesystem::remove(row.file);
+    });
+
+    WriteFrame(5, LitBlobFrame({25, 34, 6}));
+    ASSERT_TRUE(WaitForRows(5));
+    EXPECT_TRUE(WaitForShown(QStringLiteral("5")));
+    EXPECT_EQ(MainText("TextR")->text(), QStringLiteral("6"));
+}
+
 TEST_F(TuningWindowFollowTest, FrameChosenByThePersonStaysUntilTheNewestIsChosenAgain)
 {
     m_follow->setChecked(true);
