@@ -36,3 +36,11 @@ int FrameNumber(const std::string& name)
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
     return error == std::errc() && end == digits.data() + digits.size() ? number : -1;
 }
+
+std::string_view TypedFrameNumber(std::string_view path)
+{
+    const std::string_view name = path.substr(path.find_last_of('/') + 1);
+    if (name.size() < FrameNamePrefix.size() + FrameNameSuffix.size())
+        return {};
+    return name.substr(FrameNamePrefix.size(), name.size() - FrameNamePrefix.size() - FrameNameSuffix.size());
+}

@@ -20,3 +20,8 @@ int FrameNumber(const std::string& name);
 
 // The digits between the prefix and the suffix of the frame name `name`.
 std::string_view FrameNameDigits(const std::string& name);
+
+// The number of the frame at `path` as its file name spells it (leading
+// zeros kept): the text between the prefix and the suffix of the path's last
+// part; empty when that part is too short to hold them.
+std::string_view TypedFrameNumber(std::string_view path);

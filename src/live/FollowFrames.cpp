@@ -105,7 +105,7 @@ private:
 FollowEnd Follower::Run()
 {
     if (!m_watch.Error().empty())
-        return {m_tally.Summary(), m_watch.Error(), false};
+        return {m_tally.Summary(), m_watch.Error(), false, {}};
     const std::stop_callback wake(m_stop, [this] { m_watch.Wake(); });
     const RulesChangeWakes wakeForRules(m_rulesChange.get(), m_watch);
     m_sink.Started(m_watch.How());
@@ -129,7 +129,7 @@ FollowEnd Follower::Run()
         LookAt(events.names);
         LookAtDue();
     }
-    return {m_tally.Summary(), m_error, true};
+    return {m_tally.Summary(), m_error, true, m_arrivals.JudgedVersions()};
 }
 
 // Looks at every frame in the folder and every one being followed: at the
@@ -222,7 +222,7 @@ void Follower::Row(std::size_t index, const ScanRow& row)
     const bool replaces = m_tally.Add(row);
     const bool alreadyThere = m_thereAtStart.erase(whole.name) > 0;
     const ScanSummary soFar = m_tally.Summary();
-    m_sink.Followed(FollowedRow{row, soFar, alreadyThere, replaces, whole.stamp});
+    m_sink.Followed(FollowedRow{row, soFar, alreadyThere, replaces, whole.stamp, whole.again});
 }
 
 std::optional<std::chrono::milliseconds> Follower::TimeToNextLook() const

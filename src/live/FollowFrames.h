@@ -58,6 +58,7 @@ struct FollowedRow {
     bool alreadyThere = false;  // the first row of a frame that was there when following started
     bool replaces = false;      // the frame was judged before: this row takes the place of its earlier one
     FileStamp stamp;            // the version judged
+    bool again = false;         // that very version was judged before, with the rules before a change
 };
 
 // Receives what the follower finds, on the thread that called FollowFrames.
@@ -84,6 +85,10 @@ struct FollowEnd {
     // e.g. "cannot follow <folder>: No such file or directory".
     std::string error;
     bool started = false;  // whether Started was called
+    // The versions judged with the rules at the end, by frame name (as many
+    // as FrameArrivals remembers): a follower of this folder started again
+    // with them as FollowOptions::judgedBefore resumes where this one ended.
+    std::map<std::string, FileStamp> judged;
 };
 
 // Judges the kalun<N>.bin entries of `folder` as they are written, each as

@@ -18,7 +18,7 @@ void FrameArrivals::Look(const std::string& name, const std::optional<FileStamp>
 {
     if (!stamp) {
         m_writing.erase(name);
-        ForgetJudged(name);
+        m_judged.erase(name);
         return;
     }
     const auto judged = m_judged.find(name);
@@ -34,6 +34,7 @@ void FrameArrivals::Look(const std::string& name, const std::optional<FileStamp>
         arrival.stamp = *stamp;
         arrival.unchangedSince = now;
         arrival.finished = finished;
+        arrival.again = false;
     } else {
         // Closed with nothing written since the last look: that version is the writer's last.
         arrival.finished = arrival.finished || finished;
@@ -56,7 +57,7 @@ std::vector<FrameArrivals::Whole> FrameArrivals::WholeVersions() const
     std::vector<Whole> whole;
     for (const auto& [name, arrival] : m_writing) {
         if (IsWhole(arrival))
-            whole.push_back({name, arrival.stamp});
+            whole.push_back({name, arrival.stamp, arrival.again});
     }
     std::sort(whole.begin(), whole.end(), [](const Whole& a, const Whole& b) { return ByFrameNumber(a.name, b.name); });
     return whole;
@@ -69,11 +70,22 @@ void FrameArrivals::Judged(const std::string& name)
         return;
     const FileStamp stamp = found->second.stamp;
     m_writing.erase(found);
-    ForgetJudged(name);
+    m_judged.erase(name);
     m_judged.emplace(name, Judgement{stamp, ++m_judgedCount});
-    m_judgedOrder.emplace(m_judgedCount, name);
     if (m_judged.size() > m_judgedMemory)
-        ForgetJudged(m_judgedOrder.begin()->second);
+        ForgetLongestJudged();
+}
+
+void FrameArrivals::ForgetLongestJudged()
+{
+    std::vector<std::uint64_t> orders;
+    orders.reserve(m_judged.size());
+    for (const auto& [name, judgement] : m_judged)
+        orders.push_back(judgement.order);
+    const std::size_t forgotten = m_judged.size() - m_judgedMemory + std::max<std::size_t>(1, m_judgedMemory / 8) - 1;
+    std::nth_element(orders.begin(), orders.begin() + static_cast<std::ptrdiff_t>(forgotten), orders.end());
+    const std::uint64_t kept = orders[forgotten];  // the oldest order kept
+    std::erase_if(m_judged, [kept](const auto& entry) { return entry.second.order < kept; });
 }
 
 bool FrameArrivals::JudgedBefore(const std::string& name, const FileStamp& stamp)
@@ -91,19 +103,17 @@ void FrameArrivals::JudgeAllAgain()
         // A version being written there now is judged once whole, as before.
         const auto [found, first] = m_writing.try_emplace(name);
         if (first)
-            found->second = Arrival{judgement.stamp, {}, {}, true};
+            found->second = Arrival{judgement.stamp, {}, {}, true, true};
     }
     m_judged.clear();
-    m_judgedOrder.clear();
 }
 
-void FrameArrivals::ForgetJudged(const std::string& name)
+std::map<std::string, FileStamp> FrameArrivals::JudgedVersions() const
 {
-    const auto found = m_judged.find(name);
-    if (found == m_judged.end())
-        return;
-    m_judgedOrder.erase(found->second.order);
-    m_judged.erase(found);
+    std::map<std::string, FileStamp> judged;
+    for (const auto& [name, judgement] : m_judged)
+        judged.emplace_hint(judged.end(), name, judgement.stamp);
+    return judged;
 }
 
 std::optional<FrameArrivals::Clock::time_point> FrameArrivals::NextLook() const
@@ -136,5 +146,6 @@ std::vector<std::string> FrameArrivals::Names() const
         if (!m_writing.contains(name))
             names.push_back(name);
     }
+    std::sort(names.begin(), names.end(), ByFrameNumber);
     return names;
 }

@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "FileStamp.h"
@@ -40,8 +41,9 @@ inline constexpr std::chrono::milliseconds ShortFileSettle{5000};
 // A judged version is remembered by its stamp, so a late event on an
 // unchanged file judges nothing; a new stamp is a new version, judged once
 // whole. At most `judgedMemory` judged versions are remembered, the longest
-// judged forgotten first, so memory follows the frames being written, not
-// the length of the session.
+// judged forgotten first (an eighth of them at a time, so the search for
+// them costs little a frame), so memory follows the frames being written,
+// not the length of the session.
 class FrameArrivals {
 public:
     using Clock = std::chrono::steady_clock;
@@ -60,7 +62,8 @@ public:
 
     struct Whole {
         std::string name;
-        FileStamp stamp;  // the version found whole
+        FileStamp stamp;     // the version found whole
+        bool again = false;  // judged before, and whole again only for other rules (JudgeAllAgain)
     };
     // The versions whole by the looks so far and not yet judged, by frame number.
     std::vector<Whole> WholeVersions() const;
@@ -73,11 +76,15 @@ public:
     // judged. Whether it did.
     bool JudgedBefore(const std::string& name, const FileStamp& stamp);
 
+    // The versions judged and remembered, by frame name: what a later
+    // follower with the same rules need not judge again.
+    std::map<std::string, FileStamp> JudgedVersions() const;
+
     // When the next frame being written is due a second look, if any is.
     std::optional<Clock::time_point> NextLook() const;
     // The frames due a second look by `now`.
     std::vector<std::string> DueBy(Clock::time_point now) const;
-    // Every frame name being followed, for a fresh look at each.
+    // Every frame name being followed, by frame number, for a fresh look at each.
     std::vector<std::string> Names() const;
 
 private:
@@ -86,21 +93,21 @@ private:
         Clock::time_point unchangedSince;  // the first look that saw `stamp`
         Clock::time_point lastLook;
         bool finished = false;  // closed after its last write or renamed in, as `stamp`
+        bool again = false;     // `stamp` was judged before (JudgeAllAgain)
     };
     struct Judgement {
         FileStamp stamp;
-        std::uint64_t order = 0;  // in m_judgedOrder
+        std::uint64_t order = 0;  // the how-manieth judged: the lowest are forgotten first
     };
 
     Clock::time_point DueAt(const Arrival& arrival) const;
     bool IsWhole(const Arrival& arrival) const;
-    void ForgetJudged(const std::string& name);
+    void ForgetLongestJudged();
 
     Clock::duration m_settle;
     Clock::duration m_shortSettle;
     std::size_t m_judgedMemory;
     std::map<std::string, Arrival> m_writing;  // versions not judged yet
-    std::map<std::string, Judgement> m_judged;
-    std::map<std::uint64_t, std::string> m_judgedOrder;  // longest judged first
+    std::unordered_map<std::string, Judgement> m_judged;
     std::uint64_t m_judgedCount = 0;
 };

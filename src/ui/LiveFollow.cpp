@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
+#include <future>
 #include <optional>
 #include <utility>
 
@@ -41,7 +41,7 @@ public:
                 if (withBytes != batch.rend())
                     withBytes->row.frame.reset();
             }
-            batch.push_back({followed.row, followed.stamp});
+            batch.push_back({followed.row, followed.stamp, followed.again});
         });
     }
 
@@ -125,13 +125,13 @@ void LiveFollow::SetChosen(bool chosen)
 // The device rules run beside the edited ones on the same read; while the
 // two are the same, one detector run per frame gives both verdicts.
 // Started again in the same folder with the same rules, following resumes
-// from the versions judged before (a name and a stamp a frame to copy).
+// from the versions the follower before judged, which it hands over as it
+// ends: the new one waits for them on its own thread, never the window's.
 void LiveFollow::Start()
 {
     const QString folderShown = QDir::currentPath();
     const bool resumes = folderShown == m_judgedFolder && m_rules == m_judgedRules;
     if (!resumes) {
-        m_judged.clear();
         m_judgedFolder = folderShown;
         m_judgedRules = m_rules;
         m_newest.clear();
@@ -145,21 +145,39 @@ void LiveFollow::Start()
     options.scan.against = DeviceColourRules();
     options.scan.keepFrames = true;
     options.rulesChange = m_rulesChange;
-    auto judged = std::make_shared<const std::map<std::string, FileStamp>>(m_judged);
+    JudgedLater before = resumes ? m_judgedByLast : JudgedLater{};
+    auto judgedAtEnd = std::make_shared<std::promise<JudgedVersions>>();
+    m_judgedByLast = judgedAtEnd->get_future().share();
     auto deliver = [this](std::vector<Followed> followed) { Rows_Arrived(std::move(followed)); };
     const std::string folder = folderShown.toStdString();
-    m_follower->Start(
-        [this, folder, options, judged, deliver](std::stop_token stop, const JobRunner::Progress&,
-                                                 const JobRunner::Post& post) mutable -> JobRunner::Finish {
-            options.judgedBefore = *judged;
-            BatchingFollowSink<std::vector<Followed>> sink(post, deliver);
-            const FollowEnd end = FollowFrames(folder, options, sink, stop);
-            sink.Flush();
-            if (end.error.empty())
-                return {};
-            return [this, error = QString::fromStdString(end.error)] { Work_Failed(error); };
-        });
+    m_follower->Start([this, folder, options, before, judgedAtEnd, deliver](
+                          std::stop_token stop, const JobRunner::Progress&,
+                          const JobRunner::Post& post) mutable -> JobRunner::Finish {
+        options.judgedBefore = TakeJudged(before);
+        BatchingFollowSink<std::vector<Followed>> sink(post, deliver);
+        FollowEnd end = FollowFrames(folder, options, sink, stop);
+        judgedAtEnd->set_value(std::move(end.judged));
+        sink.Flush();
+        if (end.error.empty())
+            return {};
+        return [this, error = QString::fromStdString(end.error)] { Work_Failed(error); };
+    });
     Q_EMIT Started(resumes);
+}
+
+// What the follower before judged, once it has ended; nothing when there was
+// none, or it ended by failing (its frames are then judged again).
+LiveFollow::JudgedVersions LiveFollow::TakeJudged(JudgedLater& before)
+{
+    JudgedVersions judged;
+    try {
+        if (before.valid())
+            judged = before.get();
+    } catch (const std::future_error&) {
+        // It failed before it could say: its frames are judged again.
+    }
+    before = {};
+    return judged;
 }
 
 // The rows go on first, so the frame shown next is in the list. The newest
@@ -172,11 +190,7 @@ void LiveFollow::Rows_Arrived(std::vector<Followed> followed)
     std::optional<std::size_t> newest;
     for (Followed& frame : followed) {
         rows.push_back(std::move(frame.row));
-        const std::string name = std::filesystem::path(rows.back().file).filename().string();
-        const auto [at, added] = m_judged.try_emplace(name, frame.stamp);
-        const bool newVersion = added || at->second != frame.stamp;
-        at->second = frame.stamp;
-        if (newVersion && rows.back().Readable())
+        if (!frame.again && rows.back().Readable())
             newest = rows.size() - 1;
     }
     if (newest) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -80,9 +81,14 @@ private:
     struct Followed {
         ScanRow row;
         FileStamp stamp;
+        bool again = false;  // that version judged before, with the rules before a change
     };
+    using JudgedVersions = std::map<std::string, FileStamp>;
+    // What a follower judged, from the moment it ended.
+    using JudgedLater = std::shared_future<JudgedVersions>;
 
     void Start();
+    static JudgedVersions TakeJudged(JudgedLater& before);
     void SetChosen(bool chosen);
     void Rows_Arrived(std::vector<Followed> followed);
     void ShowNewest();
@@ -93,9 +99,9 @@ private:
     JobRunner* m_reader = nullptr;  // the newest frame's bytes; a newer frame stops the read of an older one
     ColourRules m_rules = DeviceColourRules();
     std::shared_ptr<FollowRulesChange> m_rulesChange;  // to the follower running
-    // The versions judged, by frame name, in m_judgedFolder with m_judgedRules:
-    // what a follower started again need not judge.
-    std::map<std::string, FileStamp> m_judged;
+    // What the latest follower judged in m_judgedFolder with m_judgedRules,
+    // once it has ended: what a follower started again need not judge.
+    JudgedLater m_judgedByLast;
     QString m_judgedFolder;
     ColourRules m_judgedRules = m_rules;
     bool m_following = false;

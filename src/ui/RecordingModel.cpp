@@ -1,7 +1,9 @@
 #include "RecordingModel.h"
 
 #include <algorithm>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "FrameName.h"
 #include "NumberText.h"
@@ -38,8 +40,6 @@ void CountVerdict(ScanSummary& counts, bool readable, Verdict verdict, int sign)
 
 }  // namespace
 
-// The folder listing only gives frame names, so the text between prefix and
-// suffix of the file name is the number as typed.
 RecordingModel::RecordingModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void RecordingModel::SetFrames(std::vector<FrameSource> frames)
@@ -50,16 +50,13 @@ void RecordingModel::SetFrames(std::vector<FrameSource> frames)
     m_marks.assign(m_frames.size(), RowMark::Pending);
     m_rulesCounts = {};
     m_deviceCounts = {};
-    m_numberTexts.clear();
-    m_rowOfNumberText.clear();
-    // Sized once: a folder of thousands of frames otherwise regrows both many times.
-    m_numberTexts.reserve(m_frames.size());
-    m_rowOfNumberText.reserve(static_cast<qsizetype>(m_frames.size()));
-    for (const FrameSource& frame : m_frames) {
-        QString number = FrameNumberText(frame.path);
-        m_rowOfNumberText.insert(number, static_cast<int>(m_numberTexts.size()));
-        m_numberTexts.push_back(std::move(number));
-    }
+    m_rowsByNumber.clear();
+    m_rowsByNumber.reserve(m_frames.size());
+    for (std::size_t row = 0; row < m_frames.size(); ++row)
+        m_rowsByNumber.emplace_back(m_frames[row].number, static_cast<int>(row));
+    // A folder's listing comes by number already; other lists are sorted once.
+    std::stable_sort(m_rowsByNumber.begin(), m_rowsByNumber.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     endResetModel();
 }
 
@@ -71,7 +68,7 @@ void RecordingModel::SetRows(std::size_t first, const std::vector<ListedRow>& ro
     for (std::size_t row = 0; row < count; ++row)
         Place(first + row, rows[row]);
     Q_EMIT dataChanged(index(static_cast<int>(first), VerdictColumn),
-                     index(static_cast<int>(first + count - 1), CogColumn));
+                       index(static_cast<int>(first + count - 1), CogColumn));
 }
 
 void RecordingModel::ClearRows()
@@ -87,50 +84,66 @@ void RecordingModel::ClearRows()
 
 void RecordingModel::AddRows(const std::vector<ScanRow>& rows)
 {
-    const std::size_t listed = m_frames.size();
     std::vector<ScanRow> added;
-    std::vector<QString> addedNumbers;  // shared with the lookup's keys: one text a row
-    std::size_t firstChanged = listed;
+    std::unordered_map<std::string_view, std::size_t> addedAt;  // by number as typed, within this batch
+    std::size_t firstChanged = m_frames.size();
     std::size_t lastChanged = 0;
     for (const ScanRow& row : rows) {
-        const QString number = FrameNumberText(row.file);
-        const int found = m_rowOfNumberText.value(number, -1);
-        const auto at = static_cast<std::size_t>(found);
-        if (found < 0) {
-            m_rowOfNumberText.insert(number, static_cast<int>(listed + added.size()));
-            added.push_back(row);
-            addedNumbers.push_back(number);
-        } else if (at >= listed) {
-            added[at - listed] = row;
-        } else {
+        const std::string_view typed = TypedFrameNumber(row.file);
+        if (const int found = FindRow(row.number, typed); found >= 0) {
+            const auto at = static_cast<std::size_t>(found);
             Place(at, ListedRowOf(row));
             firstChanged = std::min(firstChanged, at);
             lastChanged = std::max(lastChanged, at);
+            continue;
         }
+        const auto [at, isNew] = addedAt.try_emplace(typed, added.size());
+        if (isNew)
+            added.push_back(row);
+        else
+            added[at->second] = row;
     }
-    if (firstChanged < listed)
+    if (firstChanged < m_frames.size())
         Q_EMIT dataChanged(index(static_cast<int>(firstChanged), VerdictColumn),
-                         index(static_cast<int>(lastChanged), CogColumn));
-    Append(std::move(added), std::move(addedNumbers));
+                           index(static_cast<int>(lastChanged), CogColumn));
+    Append(std::move(added));
 }
 
 // New frames at the end, in one insertion: a view repaints once per batch.
-void RecordingModel::Append(std::vector<ScanRow> added, std::vector<QString> numbers)
+void RecordingModel::Append(std::vector<ScanRow> added)
 {
     if (added.empty())
         return;
     const auto first = static_cast<int>(m_frames.size());
     beginInsertRows({}, first, first + static_cast<int>(added.size()) - 1);
-    for (std::size_t at = 0; at < added.size(); ++at) {
-        ScanRow& row = added[at];
+    for (ScanRow& row : added) {
         const ListedRow listed = ListedRowOf(row);
+        IndexRow(row.number, static_cast<int>(m_frames.size()));
         m_frames.push_back(FrameSource{std::move(row.file), row.number, {}});
-        m_numberTexts.push_back(std::move(numbers[at]));
         m_rows.emplace_back();
         m_marks.push_back(RowMark::Pending);
         Place(m_rows.size() - 1, listed);
     }
     endInsertRows();
+}
+
+// The row of the frame numbered `number` whose name spells it `typed`, or -1.
+int RecordingModel::FindRow(int number, std::string_view typed) const
+{
+    const auto from = std::lower_bound(m_rowsByNumber.begin(), m_rowsByNumber.end(), number,
+                                       [](const auto& entry, int wanted) { return entry.first < wanted; });
+    for (auto at = from; at != m_rowsByNumber.end() && at->first == number; ++at)
+        if (TypedFrameNumber(m_frames[static_cast<std::size_t>(at->second)].path) == typed)
+            return at->second;
+    return -1;
+}
+
+// Frames mostly come in rising numbers, so a new one usually goes at the end.
+void RecordingModel::IndexRow(int number, int row)
+{
+    const auto after = std::upper_bound(m_rowsByNumber.begin(), m_rowsByNumber.end(), number,
+                                        [](int wanted, const auto& entry) { return wanted < entry.first; });
+    m_rowsByNumber.insert(after, {number, row});
 }
 
 // The row's verdict replaces the one before it, in the list and in the counts.
@@ -154,14 +167,17 @@ RowMark RecordingModel::MarkOf(int row) const
     return m_marks[static_cast<std::size_t>(row)];
 }
 
+// The folder listing only gives frame names, so the text between prefix and
+// suffix of the file name is the number as typed.
 QString RecordingModel::NumberText(int row) const
 {
-    return m_numberTexts.at(static_cast<std::size_t>(row));
+    return FrameNumberText(m_frames.at(static_cast<std::size_t>(row)).path);
 }
 
 int RecordingModel::RowOfNumberText(const QString& typed) const
 {
-    return m_rowOfNumberText.value(typed, -1);
+    const std::string text = typed.toStdString();
+    return FindRow(FrameNumber(FrameFileName(text)), text);
 }
 
 int RecordingModel::rowCount(const QModelIndex& parent) const

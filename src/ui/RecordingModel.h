@@ -2,11 +2,12 @@
 
 #include <cstddef>
 #include <optional>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include <QAbstractTableModel>
 #include <QColor>
-#include <QHash>
 #include <QString>
 
 #include "FrameList.h"
@@ -72,16 +73,20 @@ private:
     QString VerdictText(std::size_t row) const;
     void Place(std::size_t row, const ListedRow& scanned);
     void Count(const ListedRow& scanned, int sign);
-    void Append(std::vector<ScanRow> added, std::vector<QString> numbers);
+    void Append(std::vector<ScanRow> added);
+    int FindRow(int number, std::string_view typed) const;
+    void IndexRow(int number, int row);
 
     std::vector<FrameSource> m_frames;
     std::vector<std::optional<ListedRow>> m_rows;
     // Each row's verdict, kept apart from the rows: the timeline reads every
     // one of thousands at each repaint.
     std::vector<RowMark> m_marks;
-    // Worked out once per listing: a Load looks its frame up among thousands.
-    std::vector<QString> m_numberTexts;
-    QHash<QString, int> m_rowOfNumberText;
+    // Each frame's number (FrameSource::number) with its row, ordered by
+    // number: a Load looks its frame up among thousands, and the names that
+    // share a number (kalun7.bin, kalun07.bin) are told apart by their text.
+    // Eight bytes a frame, with no text kept.
+    std::vector<std::pair<int, int>> m_rowsByNumber;
     // Only frames, errors and verdicts: what an agreement is made of.
     ScanSummary m_rulesCounts;
     ScanSummary m_deviceCounts;

@@ -14,10 +14,5 @@ QString CircleText(Circle circle)
 
 QString FrameNumberText(const std::string& path)
 {
-    const std::string_view name = std::string_view(path).substr(path.find_last_of('/') + 1);
-    if (name.size() < FrameNamePrefix.size() + FrameNameSuffix.size())
-        return {};
-    const std::string_view number =
-        name.substr(FrameNamePrefix.size(), name.size() - FrameNamePrefix.size() - FrameNameSuffix.size());
-    return ShownText(number);
+    return ShownText(TypedFrameNumber(path));
 }

@@ -129,13 +129,14 @@ private:
             m_started = true;
             m_arrived.notify_all();
         }
-        // The summary counts each frame once, with its last row.
+        // The summary counts each frame once, with its last row. A version
+        // judged again for new rules is marked "again".
         void Followed(const FollowedRow& followed) override
         {
             const std::lock_guard lock(m_mutex);
             EXPECT_EQ(followed.replaces, !m_frames.insert(followed.row.file).second);
             EXPECT_EQ(followed.soFar.frames, static_cast<int>(m_frames.size()));
-            m_rows.push_back(Described(followed.row));
+            m_rows.push_back(Described(followed.row) + (followed.again ? " again" : ""));
             m_arrived.notify_all();
         }
         // Waits for following to start and `count` rows to come.
@@ -414,14 +415,15 @@ TEST(FollowFrames, NewRulesJudgeTheFramesAgainWithoutFollowingAnew)
     WriteInPieces(folder.Path("kalun2.bin"), ball, 2, 2ms);
     ASSERT_TRUE(folder.WaitForRows(3));
     EXPECT_EQ(folder.Stop(),
-              (std::vector<std::string>{"kalun1.bin X40 whole", "kalun1.bin X40 whole", "kalun2.bin X40 whole"}));
+              (std::vector<std::string>{"kalun1.bin X40 whole", "kalun1.bin X40 whole again", "kalun2.bin X40 whole"}));
     EXPECT_EQ(folder.End().summary.frames, 2);
     EXPECT_EQ(folder.End().summary.Count(Verdict::Missed), 2);
 }
 
 // Following resumed with the versions judged before: a frame still as it
 // was keeps its row and is not judged again, one changed since is, and a
-// new frame need not wait for the frames skipped.
+// new frame need not wait for the frames skipped. Its end hands on every
+// version judged, for the next follower to resume from.
 TEST(FollowFrames, ResumedFollowingJudgesOnlyWhatChanged)
 {
     std::map<std::string, FileStamp> judged;
@@ -438,6 +440,10 @@ TEST(FollowFrames, ResumedFollowingJudgesOnlyWhatChanged)
     WriteInPieces(folder.Path("kalun3.bin"), FrameMarked(3), 2, 2ms);
     EXPECT_TRUE(folder.WaitForRows(2));
     EXPECT_EQ(folder.Stop(), (std::vector<std::string>{"kalun2.bin X2 whole", "kalun3.bin X3 whole"}));
+    std::map<std::string, FileStamp> judgedAtEnd;
+    for (const char* name : {"kalun1.bin", "kalun2.bin", "kalun3.bin"})
+        judgedAtEnd[name] = StampOf(folder.Path(name).string()).value();
+    EXPECT_EQ(folder.End().judged, judgedAtEnd);
 }
 
 // The sink's exception ends following and reaches the caller.
