@@ -81,10 +81,16 @@ LightMapPanel::LightMapPanel(const RulesEditing& editing, const RecordingModel& 
         Request();
     });
     // A followed recording starts empty and gains its frames row by row: the
-    // first rows ask for a map once; later ones keep the sample read then.
+    // first rows ask for a map once, and the sample is read again each time
+    // the recording has doubled since, so the map speaks of the recording as
+    // it is now at the cost of a few maps a session.
     connect(&m_recording, &QAbstractItemModel::rowsInserted, this, [this] {
-        if (std::exchange(m_waitingForFrames, false))
+        if (std::exchange(m_waitingForFrames, false)) {
             Request();
+        } else if (m_sample && m_recording.Frames().size() >= 2 * m_sampledFrames) {
+            m_sample.reset();
+            Request();
+        }
     });
     Request();
 }
@@ -117,6 +123,8 @@ void LightMapPanel::Start()
         return;
     }
     ShowStatus(tr("Mapping…"), true);
+    if (!m_sample)
+        m_sampledFrames = m_recording.Frames().size();
     m_job->Start([this, rules, sources = m_recording.Frames(), sample = m_sample](
                      std::stop_token stop, const JobRunner::Progress& progress,
                      const JobRunner::Post& post) mutable -> JobRunner::Finish {

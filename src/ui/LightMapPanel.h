@@ -24,7 +24,7 @@ class RulesEditing;
 // and computed again a moment after the rules or the recording change, a
 // newer request replacing an older one. The coarse map shows first and is
 // refined; Cancel stops it without waiting. The sample is read once per
-// recording and kept.
+// recording and kept, and read again when a followed recording has doubled.
 class LightMapPanel : public QWidget {
     Q_OBJECT
 
@@ -46,6 +46,7 @@ private:
     const RulesEditing& m_editing;
     const RecordingModel& m_recording;
     std::shared_ptr<const std::vector<FrameData>> m_sample;  // of the recording as listed, once read
+    std::size_t m_sampledFrames = 0;                         // the frames listed when it was read
     bool m_waitingForFrames = false;                         // the last request found no frame
     JobRunner* m_job = nullptr;
     QTimer* m_debounce = nullptr;

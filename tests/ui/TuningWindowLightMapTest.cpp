@@ -99,4 +99,17 @@ TEST_F(TuningWindowFollowedLightMapTest, IsMadeOnceTheFollowedRowsArrive)
     EXPECT_EQ(Text("TextLightMap"), QStringLiteral("100.0% at its own light, 8 frames"));
 }
 
+// A followed recording that has doubled is mapped again, from a sample of
+// the frames it has now.
+TEST_F(TuningWindowFollowedLightMapTest, IsMadeAgainOnceTheFollowedRecordingHasDoubled)
+{
+    ASSERT_TRUE(WaitForWholeMap(1));
+    for (int number = MapFrames + 1; number <= 2 * MapFrames; ++number)
+        WriteFrame(number, LitBlobFrame());
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return Text("TextLightMap") == QStringLiteral("100.0% at its own light, 16 frames"); },
+                        BackgroundTimeoutMs))
+        << Text("TextLightMap").toStdString();
+}
+
 }  // namespace
