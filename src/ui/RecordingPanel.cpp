@@ -107,21 +107,28 @@ void RecordingPanel::CreateList()
     layout->addLayout(CreateAgreements());
 }
 
+// The boxes on a line; under them, while following, Live and the state on
+// a line of their own, so "held at frame N (M newer)" has the column's width
+// and never widens the window past a laptop's screen.
 QLayout* RecordingPanel::CreateListOptions()
 {
-    auto* options = new QHBoxLayout;
+    auto* options = new QVBoxLayout;
+    auto* boxes = new QHBoxLayout;
     m_checkDisagreements = Named(new QCheckBox(tr("Disagreements only")), "CheckDisagreements");
-    options->addWidget(m_checkDisagreements);
+    boxes->addWidget(m_checkDisagreements);
     m_checkFollow = Named(new QCheckBox(tr("Follow new frames")), "CheckFollow");
     m_checkFollow->setChecked(m_follow.Following());
     m_listRecording->SetEndGoesLive(m_follow.Following());
-    options->addWidget(m_checkFollow);
+    boxes->addWidget(m_checkFollow);
+    boxes->addStretch();
+    options->addLayout(boxes);
+    auto* live = new QHBoxLayout;
     m_commandLive = Named(new QPushButton(tr("Live")), "CommandLive");
     m_commandLive->setToolTip(tr("Show the newest frame, and each new one as it comes (End)"));
-    options->addWidget(m_commandLive);
-    m_labelLive = Named(new QLabel, "LabelLive");
-    options->addWidget(m_labelLive);
-    options->addStretch();
+    live->addWidget(m_commandLive);
+    m_labelLive = Named(WrappedText(1), "LabelLive");
+    live->addWidget(m_labelLive, 1);
+    options->addLayout(live);
     ShowLiveState();
     return options;
 }

@@ -155,10 +155,14 @@ TEST_F(TuningWindowFollowTest, EndAndLiveGoBackToTheNewestFrameAndTheStateSaysLi
     ASSERT_TRUE(WaitForShown(QStringLiteral("4")));
     EXPECT_TRUE(WaitForLiveState(QStringLiteral("live")));
     EXPECT_FALSE(Find<QPushButton>("CommandLive")->isEnabled());
+    QWidget* panel = Find<QLabel>("LabelLive")->parentWidget();
+    const int widthLive = panel->minimumSizeHint().width();
 
     ClickRow(0);
     ASSERT_TRUE(WaitForShown(QStringLiteral("1")));
     EXPECT_TRUE(WaitForLiveState(QStringLiteral("held at frame 1 (3 newer)")));
+    // The longer state wraps in its room and never widens the panel.
+    EXPECT_EQ(panel->minimumSizeHint().width(), widthLive);
     WriteFrame(5, LitBlobFrame());
     ASSERT_TRUE(WaitForRows(5));
     EXPECT_TRUE(WaitForLiveState(QStringLiteral("held at frame 1 (4 newer)")));
