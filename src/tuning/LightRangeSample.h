@@ -14,6 +14,10 @@
 // search gave up the range's corners, and on a cool session near a corner
 // kept 50.5 % against 68.0 % with even shares, while its expected figure
 // rose by only 0.6 points (67.2 against 66.6 %; FitUnderChangingLight).
+// A finer grid (5 by 5, evenly) gives the corners less again: it kept more
+// at lights inside the range (2,000-frame sessions of BM_LightGoals, 3 of 4
+// up by 2.5 to 5.4 points) but less near a corner (BM_FitUnderNewLight's
+// new light: 5 of 6 down, by up to 20 points), so the nine stay.
 // The colour counts that propose the candidates are those of the whole
 // sample under every one of those lights: the colours the target takes
 // across the range, not only the recording's own. Everything else is as
