@@ -8,8 +8,12 @@
 
 LightSample ReadLightSample(const std::vector<FrameSource>& sources)
 {
+    const std::vector<std::size_t> positions = SpreadPositions(sources.size(), LightSampleFrames);
     LightSample sample;
-    for (const std::size_t position : SpreadPositions(sources.size(), LightSampleFrames)) {
+    // Sized once: 600 frames are 8 MB, which growing would hold twice over.
+    sample.frames.reserve(positions.size());
+    sample.positions.reserve(positions.size());
+    for (const std::size_t position : positions) {
         if (!sources[position].error.empty())
             continue;
         const LoadedFrame loaded = LoadFrameFile(sources[position].path);
