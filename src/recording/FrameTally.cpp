@@ -34,16 +34,8 @@ bool FrameTally::Add(const ScanRow& row)
 
 void FrameTally::Count(const Counted& counted, int sign)
 {
-    m_counts.frames += sign;
-    if (!counted.readable) {
-        m_counts.errors += sign;
-        return;
-    }
-    m_counts.verdicts[static_cast<std::size_t>(counted.verdict)] += sign;
-    m_counts.noBusyRun += counted.failed.noBusyRun ? sign : 0;
-    m_counts.shapeCheck += counted.failed.shapeCheck ? sign : 0;
-    m_counts.radiusTooSmall += counted.failed.radiusTooSmall ? sign : 0;
-    if (counted.squaredDistance < 0)
+    m_counts.CountFrame(counted.readable, counted.verdict, counted.failed, sign);
+    if (!counted.readable || counted.squaredDistance < 0)
         return;
     m_measured += sign;
     auto& count = m_squaredDistances[counted.squaredDistance];

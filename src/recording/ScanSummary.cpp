@@ -30,18 +30,23 @@ std::optional<double> ScanSummary::AgreementRate() const
     return static_cast<double>(agreeing) / Readable();
 }
 
-void ScanTally::Add(const ScanRow& row)
+void ScanSummary::CountFrame(bool readable, Verdict verdict, const FailedChecks& failed, int sign)
 {
-    ++m_summary.frames;
-    if (!row.Readable()) {
-        ++m_summary.errors;
+    frames += sign;
+    if (!readable) {
+        errors += sign;
         return;
     }
-    ++m_summary.verdicts[static_cast<std::size_t>(row.comparison.verdict)];
-    m_summary.noBusyRun += row.failed.noBusyRun ? 1 : 0;
-    m_summary.shapeCheck += row.failed.shapeCheck ? 1 : 0;
-    m_summary.radiusTooSmall += row.failed.radiusTooSmall ? 1 : 0;
-    if (row.comparison.centreDistance)
+    verdicts[static_cast<std::size_t>(verdict)] += sign;
+    noBusyRun += failed.noBusyRun ? sign : 0;
+    shapeCheck += failed.shapeCheck ? sign : 0;
+    radiusTooSmall += failed.radiusTooSmall ? sign : 0;
+}
+
+void ScanTally::Add(const ScanRow& row)
+{
+    m_summary.CountFrame(row.Readable(), row.comparison.verdict, row.failed, 1);
+    if (row.Readable() && row.comparison.centreDistance)
         AddDistance(row, *row.comparison.centreDistance);
 }
 

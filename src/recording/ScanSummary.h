@@ -34,6 +34,11 @@ struct ScanSummary {
     std::optional<double> worstCentreError;
     std::vector<WorstFrame> worstFrames;  // worst first; ties keep scan order
 
+    // Counts one frame in (`sign` 1) or out again (-1): the frame, and its
+    // verdict and failed checks when it was read, else it as an error. Every
+    // tally counts through this; the centre errors are each tally's own.
+    void CountFrame(bool readable, Verdict verdict, const FailedChecks& failed, int sign);
+
     int Readable() const { return frames - errors; }
     int Count(Verdict verdict) const { return verdicts[static_cast<std::size_t>(verdict)]; }
     // (agree + both empty) / readable frames; none when nothing was read.

@@ -29,15 +29,6 @@ static_assert(RowMarkOf(static_cast<int>(Verdict::Differ)) == RowMark::Differ);
 static_assert(RowMarkOf(static_cast<int>(Verdict::Agree)) == RowMark::Agree);
 static_assert(RowMarkOf(static_cast<int>(Verdict::BothEmpty)) == RowMark::BothEmpty);
 
-void CountVerdict(ScanSummary& counts, bool readable, Verdict verdict, int sign)
-{
-    counts.frames += sign;
-    if (readable)
-        counts.verdicts[static_cast<std::size_t>(verdict)] += sign;
-    else
-        counts.errors += sign;
-}
-
 }  // namespace
 
 RecordingModel::RecordingModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -158,8 +149,8 @@ void RecordingModel::Place(std::size_t row, const ListedRow& scanned)
 
 void RecordingModel::Count(const ListedRow& scanned, int sign)
 {
-    CountVerdict(m_rulesCounts, scanned.readable, scanned.verdict, sign);
-    CountVerdict(m_deviceCounts, scanned.readable, scanned.deviceVerdict, sign);
+    m_rulesCounts.CountFrame(scanned.readable, scanned.verdict, {}, sign);
+    m_deviceCounts.CountFrame(scanned.readable, scanned.deviceVerdict, {}, sign);
 }
 
 RowMark RecordingModel::MarkOf(int row) const

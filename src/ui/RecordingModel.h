@@ -87,7 +87,9 @@ private:
     // share a number (kalun7.bin, kalun07.bin) are told apart by their text.
     // Eight bytes a frame, with no text kept.
     std::vector<std::pair<int, int>> m_rowsByNumber;
-    // Only frames, errors and verdicts: what an agreement is made of.
+    // Only frames, errors and verdicts, what an agreement is made of, each
+    // row (each frame) counted once as every tally counts (CountFrame), its
+    // latest verdict in place of the one before, as FrameTally does by file.
     ScanSummary m_rulesCounts;
     ScanSummary m_deviceCounts;
 };
