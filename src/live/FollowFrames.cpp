@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <system_error>
 #include <unordered_set>
 #include <utility>
@@ -190,12 +191,28 @@ void Follower::TakeNewRules()
 
 // The whole versions are judged together, as a scan judges a folder: the
 // frames already there on every core the scan may use, one at a time after.
-// The frames already there come first: new ones wait until each has its row.
+// The frames already there come first, by frame number: new ones wait until
+// each has its row, and one waits for those before it that are at their full
+// length (a frame closed just before following began needs its two looks;
+// the next, closed just after, is whole at once). A short one, which may wait
+// long and may be a writer's leftover, holds up no other.
 void Follower::JudgeWhole()
 {
     m_judging = m_arrivals.WholeVersions();
-    if (!m_thereAtStart.empty())
-        std::erase_if(m_judging, [this](const auto& whole) { return !m_thereAtStart.contains(whole.name); });
+    if (!m_thereAtStart.empty()) {
+        std::unordered_set<std::string_view> whole;
+        for (const FrameArrivals::Whole& version : m_judging)
+            whole.insert(version.name);
+        const std::string* firstNotWhole = nullptr;  // at full length, by frame number
+        for (const std::string& name : m_thereAtStart)
+            if (!whole.contains(name) && m_arrivals.FullLengthAtLastLook(name) &&
+                (!firstNotWhole || ByFrameNumber(name, *firstNotWhole)))
+                firstNotWhole = &name;
+        std::erase_if(m_judging, [this, firstNotWhole](const auto& version) {
+            return !m_thereAtStart.contains(version.name) ||
+                   (firstNotWhole && !ByFrameNumber(version.name, *firstNotWhole));
+        });
+    }
     if (m_judging.empty())
         return;
     std::vector<FrameSource> sources;

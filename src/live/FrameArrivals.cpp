@@ -108,6 +108,12 @@ void FrameArrivals::JudgeAllAgain()
     m_judged.clear();
 }
 
+bool FrameArrivals::FullLengthAtLastLook(const std::string& name) const
+{
+    const auto found = m_writing.find(name);
+    return found != m_writing.end() && found->second.stamp.size >= FrameBytes;
+}
+
 std::map<std::string, FileStamp> FrameArrivals::JudgedVersions() const
 {
     std::map<std::string, FileStamp> judged;

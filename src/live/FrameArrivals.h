@@ -80,6 +80,10 @@ public:
     // follower with the same rules need not judge again.
     std::map<std::string, FileStamp> JudgedVersions() const;
 
+    // Whether frame `name`, not judged yet, was at its full length at the
+    // last look: it is whole by the settle time at the latest.
+    bool FullLengthAtLastLook(const std::string& name) const;
+
     // When the next frame being written is due a second look, if any is.
     std::optional<Clock::time_point> NextLook() const;
     // The frames due a second look by `now`.

@@ -324,6 +324,25 @@ TEST(FollowFrames, FramesAlreadyThereComeFirstByNumber)
                                         "kalun3.bin X0 short file (100 bytes)", "kalun4.bin X4 whole"}));
 }
 
+// A frame closed just before following began waits for its second look,
+// while the next, closed just after, is whole at once: still they come by
+// number, as a scan lists them.
+TEST(FollowFrames, FramesAlreadyThereComeByNumberWhenALaterOneIsWholeFirst)
+{
+    const FrameData second = FrameMarked(2);
+    int writing = -1;
+    FollowedFolder folder([&](const std::filesystem::path& dir) {
+        WriteInPieces(dir / "kalun1.bin", FrameMarked(1), 1, 0ms);
+        writing = ::open((dir / "kalun2.bin").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        ASSERT_EQ(::write(writing, second.data(), 100), 100);
+    });
+    ASSERT_GE(writing, 0);
+    ASSERT_EQ(::write(writing, second.data() + 100, FrameBytes - 100), static_cast<ssize_t>(FrameBytes - 100));
+    ::close(writing);
+    EXPECT_TRUE(folder.WaitForRows(2));
+    EXPECT_EQ(folder.Stop(), (std::vector<std::string>{"kalun1.bin X1 whole", "kalun2.bin X2 whole"}));
+}
+
 // A stop request ends an idle follower at once, however long it has slept;
 // one in the middle of a short frame's settle time too.
 TEST(FollowFrames, StopWakesTheFollowerAtOnce)
