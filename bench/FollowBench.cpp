@@ -25,18 +25,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-// The process's resident memory now, from /proc/self/status, in KiB.
-long ResidentKiB()
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string word; status >> word;) {
-        long kib = 0;
-        if (word == "VmRSS:" && status >> kib)
-            return kib;
-    }
-    return 0;
-}
-
 // When each frame's row came, by frame number.
 class RowTimes : public FollowSink {
 public:
@@ -89,10 +77,10 @@ void BM_FollowLatency(benchmark::State& state)
         std::this_thread::sleep_for(200ms);  // the watch in place, as before a session
         const std::vector<Clock::time_point> written = benchframes::RunCamera(folder.Path(), frames, [&](int number) {
             if (number == 100)
-                residentAt100 = ResidentKiB();
+                residentAt100 = benchframes::ResidentKiB();
         });
         rows = times.WaitFor(frames);
-        residentAtEnd = ResidentKiB();
+        residentAtEnd = benchframes::ResidentKiB();
         follower.request_stop();
         for (int number = 1; number <= frames && !written.empty(); ++number) {
             const auto late = times.At(number) - written[static_cast<std::size_t>(number)];
@@ -158,10 +146,10 @@ void BM_FollowMemory(benchmark::State& state)
             if (number > Kept)
                 std::filesystem::remove(folder.Path() / SynthFileName(number - Kept));
             if (number == 1000)
-                residentAt1000 = ResidentKiB();
+                residentAt1000 = benchframes::ResidentKiB();
         }
         rows = count.WaitFor(frames);
-        residentAtEnd = ResidentKiB();
+        residentAtEnd = benchframes::ResidentKiB();
     }
     state.counters["rows"] = rows;
     state.counters["RssGrowthAfter1000KiB"] = static_cast<double>(residentAtEnd - residentAt1000);

@@ -5,11 +5,13 @@
 // growing by one row each. Both watch the event loop with a 1 ms timer (the
 // longest time it went without running it) and the peak resident memory.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -73,6 +75,13 @@ public:
     ~FollowingWindows() { QTest::keyClick(&m_form, Qt::Key_F5); }
 
     bool Exposed() const { return m_exposed; }
+    // Until the light map of the recording as it is now is made.
+    void WaitForIdleLightMap() const
+    {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* cancel = window->findChild<QPushButton*>(QStringLiteral("CommandCancelLightMap")))
+                static_cast<void>(QTest::qWaitFor([cancel] { return !cancel->isEnabled(); }, 30000));
+    }
     QLineEdit* Shown() const { return m_shown; }
     int Rows() const
     {
@@ -87,6 +96,13 @@ private:
     bool m_exposed = false;
     QLineEdit* m_shown = nullptr;
 };
+
+// The bytes the heap holds for the program now, every arena counted.
+std::size_t HeapInUse()
+{
+    const struct mallinfo2 heap = ::mallinfo2();
+    return heap.uordblks + heap.hblkhd;
+}
 
 // Runs the event loop as the application does until `done` holds or
 // `timeoutMs` passed; true when `done` held. (QTest::qWaitFor sleeps between
@@ -158,14 +174,18 @@ void BM_FollowWindowLatency(benchmark::State& state)
 BENCHMARK(BM_FollowWindowLatency)->Arg(300)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // Frames written whole one after another with no pause, the windows following:
-// the rows of the list, the longest stall of the event loop, and how much the
-// peak resident memory grew per row.
+// the rows of the list, the longest stall of the event loop, how much the
+// peak resident memory grew per row, and the heap the windows kept per row
+// once the burst was over and the light map idle (what an hour of following
+// costs, without the burst's passing peaks: the difference between two runs'
+// figures, over the rows between them, is what one more row costs).
 void BM_FollowWindowBurst(benchmark::State& state)
 {
     const int frames = static_cast<int>(state.range(0));
     for (auto _ : state) {
         const testframes::TempDir folder;
         const long peakBefore = benchframes::PeakResidentKiB();
+        const std::size_t heapBefore = HeapInUse();
         FollowingWindows windows(folder.Path());
         LoopGaps gaps;
         std::jthread writer([&] {
@@ -180,6 +200,8 @@ void BM_FollowWindowBurst(benchmark::State& state)
             return;
         }
         const double grownKiB = static_cast<double>(benchframes::PeakResidentKiB() - peakBefore);
+        windows.WaitForIdleLightMap();
+        state.counters["KeptBytesPerRow"] = static_cast<double>(HeapInUse() - heapBefore) / frames;
         state.counters["Rows"] = windows.Rows();
         state.counters["LongestLoopGapMs"] = gaps.LongestMs();
         state.counters["PeakGrowthKiB"] = grownKiB;

@@ -55,6 +55,18 @@ inline long PeakResidentKiB()
     return usage.ru_maxrss;
 }
 
+// The process's resident memory now, from /proc/self/status, in KiB.
+inline long ResidentKiB()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string word; status >> word;) {
+        long kib = 0;
+        if (word == "VmRSS:" && status >> kib)
+            return kib;
+    }
+    return 0;
+}
+
 // User and system time of every thread of the process so far, in ms: on a
 // machine shared with other work the wall clock of a threaded run says little,
 // and this shows what the threads cost together.
