@@ -1,6 +1,12 @@
 #include "RecordingModel.h"
 
+#include <QApplication>
+#include <QIcon>
+#include <QPixmap>
+#include <QStyle>
+
 #include <algorithm>
+#include <array>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -28,6 +34,25 @@ static_assert(RowMarkOf(static_cast<int>(Verdict::Spurious)) == RowMark::Spuriou
 static_assert(RowMarkOf(static_cast<int>(Verdict::Differ)) == RowMark::Differ);
 static_assert(RowMarkOf(static_cast<int>(Verdict::Agree)) == RowMark::Agree);
 static_assert(RowMarkOf(static_cast<int>(Verdict::BothEmpty)) == RowMark::BothEmpty);
+
+// The verdict's swatch in the list, one icon a mark made once. Handed a
+// colour, the view would make a new picture of it at each paint, and Qt's
+// picture cache would keep each one (up to its 10 MB limit) as rows scroll by.
+// Never destroyed: views may paint until the program's very end.
+const QIcon& RowMarkIcon(RowMark mark)
+{
+    static const auto* const icons = [] {
+        auto* made = new std::array<QIcon, static_cast<std::size_t>(RowMark::Unreadable) + 1>;
+        const int side = QApplication::style()->pixelMetric(QStyle::PM_SmallIconSize);
+        for (std::size_t at = 0; at < made->size(); ++at) {
+            QPixmap swatch(side, side);
+            swatch.fill(RowMarkColour(static_cast<RowMark>(at)));
+            (*made)[at] = QIcon(swatch);
+        }
+        return made;
+    }();
+    return (*icons)[static_cast<std::size_t>(mark)];
+}
 
 }  // namespace
 
@@ -192,7 +217,7 @@ QString RecordingModel::VerdictText(std::size_t row) const
 QVariant RecordingModel::data(const QModelIndex& index, int role) const
 {
     if (index.isValid() && role == Qt::DecorationRole && index.column() == VerdictColumn)
-        return RowMarkColour(MarkOf(index.row()));
+        return RowMarkIcon(MarkOf(index.row()));
     if (!index.isValid() || role != Qt::DisplayRole)
         return {};
     const auto row = static_cast<std::size_t>(index.row());

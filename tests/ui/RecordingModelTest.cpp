@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+
 #include <string>
 #include <vector>
 
@@ -47,6 +51,22 @@ TEST(RecordingModel, FindsEachFrameByItsNumberAsTyped)
     EXPECT_EQ(model.MarkOf(1), RowMark::Missed);
     EXPECT_EQ(model.MarkOf(4), RowMark::Differ);
     EXPECT_EQ(model.RulesAgreement().frames, 2);
+}
+
+// Each verdict's swatch is one icon, the same at every paint of every row,
+// so scrolling a long list adds no picture to Qt's cache.
+TEST(RecordingModel, RowsOfOneVerdictShareOneSwatch)
+{
+    RecordingModel model;
+    model.SetFrames({Listed("1"), Listed("2"), Listed("3")});
+    model.AddRows({Judged("1", Verdict::Agree), Judged("2", Verdict::Agree), Judged("3", Verdict::Missed)});
+    const auto swatch = [&](int row) {
+        return model.data(model.index(row, RecordingModel::VerdictColumn), Qt::DecorationRole).value<QIcon>();
+    };
+    EXPECT_EQ(swatch(0).cacheKey(), swatch(1).cacheKey());
+    EXPECT_EQ(swatch(0).cacheKey(), swatch(0).cacheKey());
+    EXPECT_NE(swatch(0).cacheKey(), swatch(2).cacheKey());
+    EXPECT_EQ(swatch(2).pixmap(4, 4).toImage().pixelColor(1, 1), RowMarkColour(RowMark::Missed));
 }
 
 }  // namespace
