@@ -54,6 +54,16 @@ const QIcon& RowMarkIcon(RowMark mark)
     return (*icons)[static_cast<std::size_t>(mark)];
 }
 
+// Makes room for `more` items, by a quarter at a time: a followed
+// recording's list grows by a few rows at a time for hours, and doubling
+// would keep up to as much room again unused.
+template <typename Item>
+void GrowFor(std::vector<Item>& items, std::size_t more)
+{
+    if (items.size() + more > items.capacity())
+        items.reserve(std::max(items.size() + more, items.capacity() + items.capacity() / 4));
+}
+
 }  // namespace
 
 RecordingModel::RecordingModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -132,6 +142,10 @@ void RecordingModel::Append(std::vector<ScanRow> added)
         return;
     const auto first = static_cast<int>(m_frames.size());
     beginInsertRows({}, first, first + static_cast<int>(added.size()) - 1);
+    GrowFor(m_frames, added.size());
+    GrowFor(m_rows, added.size());
+    GrowFor(m_marks, added.size());
+    GrowFor(m_rowsByNumber, added.size());
     for (ScanRow& row : added) {
         const ListedRow listed = ListedRowOf(row);
         IndexRow(row.number, static_cast<int>(m_frames.size()));
