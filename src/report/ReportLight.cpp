@@ -6,7 +6,7 @@
 #include "ReportPage.h"
 #include "SpreadPositions.h"
 
-LightSample ReadLightSample(const std::vector<FrameSource>& sources)
+LightSample ReadLightSample(const std::vector<FrameSource>& sources, std::stop_token stop)
 {
     const std::vector<std::size_t> positions = SpreadPositions(sources.size(), LightSampleFrames);
     LightSample sample;
@@ -14,6 +14,8 @@ LightSample ReadLightSample(const std::vector<FrameSource>& sources)
     sample.frames.reserve(positions.size());
     sample.positions.reserve(positions.size());
     for (const std::size_t position : positions) {
+        if (stop.stop_requested())
+            break;
         if (!sources[position].error.empty())
             continue;
         const LoadedFrame loaded = LoadFrameFile(sources[position].path);
@@ -52,7 +54,7 @@ ReportLight EstimateReportLight(const std::vector<FrameSource>& sources, const R
                                 const std::function<void(std::size_t done, std::size_t total)>& progress,
                                 std::stop_token stop)
 {
-    const std::vector<RecordingFrames> recordings = SplitByRecording(sources, ReadLightSample(sources));
+    const std::vector<RecordingFrames> recordings = SplitByRecording(sources, ReadLightSample(sources, stop));
     // Rules compared with themselves are re-lit once.
     const bool same = heading.against == heading.rules;
     std::vector<ColourRules> mapped{heading.rules};

@@ -44,8 +44,11 @@ struct LightSample {
 };
 
 // The frames at SpreadPositions(sources, LightSampleFrames), read again; a
-// frame that cannot be read is left out (the scan lists it).
-LightSample ReadLightSample(const std::vector<FrameSource>& sources);
+// frame that cannot be read is left out (the scan lists it). A stop request
+// ends the reading between two frames and leaves the sample short, for the
+// caller to drop: on a slow or hung mount a stopped map need not read 600
+// frames before it ends.
+LightSample ReadLightSample(const std::vector<FrameSource>& sources, std::stop_token stop = {});
 
 // Splits the sample by recording and, for each, re-lights its frames across
 // `range` with EstimateUnderLight for the heading's rules and then its

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <utility>
+#include <vector>
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -76,7 +77,10 @@ LightMapPanel::LightMapPanel(const RulesEditing& editing, const RecordingModel& 
     connect(m_job, &JobRunner::Failed, this, &LightMapPanel::Task_Failed);
     connect(m_commandCancelLightMap, &QPushButton::clicked, this, &LightMapPanel::CommandCancelLightMap_Click);
     connect(&m_editing, &RulesEditing::Changed, this, &LightMapPanel::Request);
+    // A map of the frames listed before is of no use any more, and its work
+    // must not hand on their sample as the new list's.
     connect(&m_recording, &QAbstractItemModel::modelReset, this, [this] {
+        m_job->Stop();
         m_sample.reset();
         Request();
     });
@@ -123,13 +127,21 @@ void LightMapPanel::Start()
         return;
     }
     ShowStatus(tr("Mapping…"), true);
-    if (!m_sample)
-        m_sampledFrames = m_recording.Frames().size();
-    m_job->Start([this, rules, sources = m_recording.Frames(), sample = m_sample](
+    // The list is copied only when its sample is still to be read: a
+    // followed recording's list is megabytes, and every edit maps again.
+    std::vector<FrameSource> sources;
+    if (!m_sample) {
+        sources = m_recording.Frames();
+        m_sampledFrames = sources.size();
+    }
+    m_job->Start([this, rules, sources = std::move(sources), sample = m_sample](
                      std::stop_token stop, const JobRunner::Progress& progress,
                      const JobRunner::Post& post) mutable -> JobRunner::Finish {
         if (!sample) {
-            sample = std::make_shared<const std::vector<FrameData>>(ReadLightSample(sources).frames);
+            LightSample read = ReadLightSample(sources, stop);
+            if (stop.stop_requested())
+                return {};
+            sample = std::make_shared<const std::vector<FrameData>>(std::move(read.frames));
             post([this, sample] { m_sample = sample; });
         }
         if (stop.stop_requested())
