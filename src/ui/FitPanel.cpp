@@ -17,7 +17,10 @@
 
 namespace {
 
-// The estimate under changing light and the range it is for: two lines.
+// The room kept for the estimate under the reference range, two lines; rules
+// fitted for a range add the estimate under that range, which takes a third
+// while they are proposed (a list row kept for it would cost a laptop's
+// screen a row of the list whether a proposal is shown or not).
 constexpr int ProposalLightLines = 2;
 // The fit's four figures beside the light range: two lines.
 constexpr int FitStatusLines = 2;
@@ -41,21 +44,27 @@ QString ProposalAgreement(const FitReport& report)
     return QObject::tr("%1 (%2 of %3 frames)").arg(Percent(rate)).arg(agreeing).arg(frames);
 }
 
-// What the held-out frames re-lit across a range say of the fitted rules:
-// the agreement to expect there and at its worst light, first so that a
-// short field shows them, then whether the rules were fitted for that range
-// or for the frames' own light only.
+QString EstimateFigures(const LightEstimate& estimate)
+{
+    if (estimate.frames == 0)
+        return QObject::tr("no frames held out to re-light");
+    return QObject::tr("%1 expected, worst %2").arg(Percent(estimate.expected), Percent(estimate.worst));
+}
+
+// What the held-out frames re-lit say of the fitted rules: first across the
+// reference range, the same for every fit so that two fits compare (and so
+// that a short field shows it), then, for rules fitted for a range, across
+// that range.
 QString ProposalLight(const FitReport& report)
 {
-    const LightEstimate& estimate = report.underLight;
-    const QString figures =
-        estimate.frames == 0
-            ? QObject::tr("no frames held out to re-light")
-            : QObject::tr("%1 expected, worst %2").arg(Percent(estimate.expected), Percent(estimate.worst));
-    if (report.fittedForLightRange)
-        return QObject::tr("%1; fitted for %2").arg(figures, QString::fromStdString(LightRangeText(estimate.range)));
-    return QObject::tr("%1 under changing light (%2); fitted for this light only")
-        .arg(figures, QString::fromStdString(LightRangeText(estimate.range)));
+    const QString reference = QObject::tr("%1 under changing light (%2)")
+                                  .arg(EstimateFigures(report.underReference),
+                                       QString::fromStdString(LightRangeText(report.underReference.range)));
+    if (!report.fittedForLightRange)
+        return QObject::tr("%1; fitted for this light only").arg(reference);
+    return QObject::tr("%1; fitted for %2: %3")
+        .arg(reference, QString::fromStdString(LightRangeText(report.underLight.range)),
+             EstimateFigures(report.underLight));
 }
 
 // Frames from one recording were all made under one light: every figure of

@@ -288,15 +288,19 @@ TEST_F(TuningWindowFitTest, CancelledFitProposesNothing)
 
 // Unchecked, the fit is for the frames' own light and says so; checked, it is
 // for the range set, which the proposal names. Either way the estimate goes
-// with the proposal.
+// with the proposal, first under the reference range, the same for every fit
+// so that two compare, then under the range fitted for.
 TEST_F(TuningWindowFitTest, FitHoldsForTheLightRangeWhenChecked)
 {
+    const QString figures = QStringLiteral("\\d+\\.\\d% expected, worst \\d+\\.\\d%");
+    const QString reference =
+        QStringLiteral("^%1 under changing light \\(gain 0\\.4 to 2\\.5, tint -0\\.2 to 0\\.2\\); fitted for ").arg(figures);
     const struct {
         bool checked;
-        const char* light;
+        QString light;
     } cases[] = {
-        {false, " under changing light (gain 0.4 to 2.5, tint -0.2 to 0.2); fitted for this light only"},
-        {true, "; fitted for gain 0.35 to 1.5, tint -0.25 to 0.1"},
+        {false, reference + QStringLiteral("this light only$")},
+        {true, reference + QStringLiteral("gain 0\\.35 to 1\\.5, tint -0\\.25 to 0\\.1: %1$").arg(figures)},
     };
     for (const auto& fit : cases) {
         Find<QCheckBox>("CheckLightRange")->setChecked(fit.checked);
@@ -305,9 +309,7 @@ TEST_F(TuningWindowFitTest, FitHoldsForTheLightRangeWhenChecked)
         Find<QDoubleSpinBox>("SpinGainHigh")->setValue(1.5);
         ASSERT_TRUE(Fit());
         const QString light = Text("TextProposalLight");
-        EXPECT_TRUE(light.contains(QRegularExpression(QStringLiteral("^\\d+\\.\\d% expected, worst \\d+\\.\\d%"))))
-            << light.toStdString();
-        EXPECT_TRUE(light.endsWith(QLatin1String(fit.light))) << light.toStdString();
+        EXPECT_TRUE(light.contains(QRegularExpression(fit.light))) << light.toStdString();
         const QString note = Find<QLabel>("TextProposalLight")->toolTip();
         const QString oneRecording = QStringLiteral("Every frame from one recording: the figures hold for its light only.");
         EXPECT_TRUE(note.endsWith(oneRecording)) << note.toStdString();
