@@ -89,6 +89,15 @@ std::string LightNumberText(double value)
     return std::string(text.data(), result.ptr);
 }
 
+std::string LightCoordinateText(double value, double low, double high)
+{
+    if (value == low || value == high)
+        return LightNumberText(value);
+    std::array<char, 32> text{};
+    const auto result = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::general, 3);
+    return std::string(text.data(), result.ptr);
+}
+
 std::string LightRangeText(const LightRange& range)
 {
     return "gain " + LightNumberText(range.gainLow) + " to " + LightNumberText(range.gainHigh) + ", tint " +

@@ -48,6 +48,13 @@ const char* LightRangeProblem(const LightRange& range);
 // reads back as the same double, e.g. "0.35", "0.004", "1e+60".
 std::string LightNumberText(double value);
 
+// A coordinate of a light within `low` to `high`, the ends of its range: an
+// end as given (LightNumberText), a light worked out between them (the
+// range's centre, the middle of an edge) to three significant digits, since
+// sqrt(0.35 * 1.2) in seventeen digits, or -0.00042500000000000003 for the
+// mean of -0.001 and 0.00015, says more than the figures beside it can.
+std::string LightCoordinateText(double value, double low, double high);
+
 // The range as the fit's output, the report and the window name it:
 // "gain 0.35 to 1.2, tint -0.25 to 0.1" (each number by LightNumberText).
 std::string LightRangeText(const LightRange& range);

@@ -13,10 +13,10 @@ std::string RateCell(const std::string& id, const std::optional<double>& rate)
     return "<td class=\"n\" id=\"" + id + "\" data-value=\"" + ExactText(*rate) + "\">" + PercentText(*rate) + "</td>";
 }
 
-std::string LightName(const LightChange& light, bool centre)
+std::string LightName(const LightChange& light, const LightRange& range, bool centre)
 {
-    return (centre ? "centre: gain " : "gain ") + LightNumberText(light.gain) + ", tint " +
-           LightNumberText(light.tint);
+    return (centre ? "centre: gain " : "gain ") + LightCoordinateText(light.gain, range.gainLow, range.gainHigh) +
+           ", tint " + LightCoordinateText(light.tint, range.tintLow, range.tintHigh);
 }
 
 // "name: 91.2% expected, worst 84.0%" with both figures under ids that
@@ -35,7 +35,7 @@ std::string LightTable(const ReportHeading& heading, const RecordingLight& light
                        EscapeMarkup(heading.againstName) + "</th></tr>\n";
     for (std::size_t at = 0; at < light.rules.lights.size(); ++at) {
         const std::string number = std::to_string(at);
-        html += "<tr><th>" + LightName(light.rules.lights[at], at == 0) + "</th>" +
+        html += "<tr><th>" + LightName(light.rules.lights[at], light.rules.range, at == 0) + "</th>" +
                 RateCell(prefix + "rules-light-" + number, light.rules.agreement[at]) +
                 RateCell(prefix + "against-light-" + number, light.against.agreement[at]) + "</tr>\n";
     }

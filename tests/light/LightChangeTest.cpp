@@ -82,6 +82,19 @@ TEST(LightChange, RangesPrintTheirNumbersAsGiven)
     EXPECT_EQ(LightNumberText(1e60), "1e+60");
 }
 
+// A light inside its range is worked out from the ends: the ends print as
+// given, what lies between to three significant digits.
+TEST(LightChange, LightsWorkedOutBetweenTheEndsPrintToThreeDigits)
+{
+    const LightRange range{0.35, 1.2, -0.001, 0.00015};
+    const LightChange centre = RangeCentre(range);
+    EXPECT_EQ(LightCoordinateText(centre.gain, range.gainLow, range.gainHigh), "0.648");
+    EXPECT_EQ(LightCoordinateText(centre.tint, range.tintLow, range.tintHigh), "-0.000425");
+    EXPECT_EQ(LightCoordinateText(0.123456789, 0.123456789, 1), "0.123456789");
+    EXPECT_EQ(LightCoordinateText(1, 0.5, 2), "1");
+    EXPECT_EQ(LightCoordinateText(99.94, 50, 100), "99.9");
+}
+
 // A lit session under one fixed light: the same seed paints the same scene
 // and the same sensor noise whatever the light.
 SynthOptions FixedLight(double gain, double tint)
