@@ -280,6 +280,8 @@ TEST(ScanFollow, OptionsThatCannotWorkAreRefusedBeforeAnyOutput)
         {{"scan", "cam", "cam", "--follow"}, "--follow follows one folder; give one DIR"},
         {{"scan", "cam", "--follow", "--for", "-1"}, "--for -1: expected seconds above 0, at most 1000000"},
         {{"synth", "cam", "--live", "0"}, "--live 0: expected a whole number from 1 to 1000"},
+        {{"synth", "cam", "--live", "--count", "3"},
+         "--live needs its value before --count: expected a whole number from 1 to 1000"},
     };
     for (const auto& [arguments, message] : refused) {
         const ToolRun run = RunKalunFrame(arguments, dir.Path());

@@ -9,6 +9,10 @@
 ToolError WrongValue(const std::string& option, const std::string& text, const std::string& form)
 {
     const std::string shown = text.empty() ? "\"\"" : ShownOnTerminal(text);
+    // An option's value left out takes the next option's name as the value:
+    // "--live --count 3" means the value of --live is missing.
+    if (text.starts_with("--"))
+        return ToolError(option + " needs its value before " + shown + ": expected " + form, ExitBadArguments);
     return ToolError(option + " " + shown + ": expected " + form, ExitBadArguments);
 }
 
