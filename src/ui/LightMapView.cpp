@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
+
+#include "NumberText.h"
 
 namespace {
 
@@ -130,19 +134,39 @@ void LightMapView::paintEvent(QPaintEvent* /*event*/)
     painter.drawLine(shown - QPointF(ShownLightArm, -ShownLightArm), shown + QPointF(ShownLightArm, -ShownLightArm));
 }
 
-// The cell under the pointer: the nearest light of the grid on each axis.
-void LightMapView::mousePressEvent(QMouseEvent* event)
+// The cell under `at`: the nearest light of the grid on each axis.
+LightMapView::Cell LightMapView::CellAt(QPointF at) const
 {
-    if (!m_map || event->button() != Qt::LeftButton)
-        return;
     const LightGrid& grid = m_map->grid;
     const QRectF plot = Plot();
-    const QPointF at = event->position();
     const auto cellOf = [](double offset, double length, std::size_t cells) {
         const auto cell = static_cast<long long>(std::floor(offset / length * static_cast<double>(cells)));
         return static_cast<std::size_t>(std::clamp<long long>(cell, 0, static_cast<long long>(cells) - 1));
     };
-    const std::size_t gain = cellOf(at.x() - plot.left(), plot.width(), grid.gains);
-    const std::size_t tint = grid.tints - 1 - cellOf(at.y() - plot.top(), plot.height(), grid.tints);
-    Q_EMIT LightChosen(GridLight(grid, gain, tint));
+    return {cellOf(at.x() - plot.left(), plot.width(), grid.gains),
+            grid.tints - 1 - cellOf(at.y() - plot.top(), plot.height(), grid.tints)};
+}
+
+// Over a map, the tooltip leads with the cell's own figure, "gain 0.5,
+// tint 0.1: 62.0%", which the colours only hint at, over the widget's own.
+bool LightMapView::event(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip || !m_map)
+        return QWidget::event(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const Cell cell = CellAt(help->pos());
+    const LightChange light = GridLight(m_map->grid, cell.gain, cell.tint);
+    const QString figure = tr("gain %1, tint %2: %3")
+                               .arg(QString::number(light.gain, 'g', 2), QString::number(light.tint, 'g', 2),
+                                    QString::fromStdString(PercentText(m_map->Agreement(0, cell.gain, cell.tint))));
+    QToolTip::showText(help->globalPos(), figure + QLatin1Char('\n') + toolTip(), this);
+    return true;
+}
+
+void LightMapView::mousePressEvent(QMouseEvent* event)
+{
+    if (!m_map || event->button() != Qt::LeftButton)
+        return;
+    const Cell cell = CellAt(event->position());
+    Q_EMIT LightChosen(GridLight(m_map->grid, cell.gain, cell.tint));
 }

@@ -14,7 +14,8 @@
 // agrees). The recording's own light is ringed, the light the large view
 // shows crossed, and the range the rules were fitted for framed. New maps
 // only mark the cells stale; the next paint draws them again. A click on a
-// cell is the person choosing that cell's light.
+// cell is the person choosing that cell's light; resting the pointer on one
+// tells its light and agreement.
 class LightMapView : public QWidget {
     Q_OBJECT
 
@@ -40,10 +41,15 @@ Q_SIGNALS:
     void LightChosen(LightChange light);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    struct Cell {
+        std::size_t gain, tint;
+    };
+    Cell CellAt(QPointF at) const;
     void DrawCells();
     QRectF Plot() const;
     QPointF PointOf(LightChange light) const;

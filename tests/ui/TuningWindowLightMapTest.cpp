@@ -1,6 +1,8 @@
 #include <QAction>
 #include <QDoubleSpinBox>
+#include <QHelpEvent>
 #include <QSpinBox>
+#include <QToolTip>
 
 #include "LightGrid.h"
 #include "LightMapView.h"
@@ -57,6 +59,16 @@ TEST_F(TuningWindowLightMapTest, FillsOnceTheRecordingIsListedAndAClickRelightsT
 
     QTest::mouseClick(Map(), Qt::LeftButton, Qt::NoModifier, Map()->CellCentre(OwnLightCell, OwnLightCell));
     EXPECT_EQ(Text("TextRelight"), QStringLiteral("as recorded"));
+}
+
+// Resting on a cell tells its light and its figure, over what the map shows.
+TEST_F(TuningWindowLightMapTest, ACellsTooltipGivesItsLightAndAgreement)
+{
+    ASSERT_TRUE(WaitForWholeMap(1));
+    const QPoint own = Map()->CellCentre(OwnLightCell, OwnLightCell);
+    QHelpEvent help(QEvent::ToolTip, own, Map()->mapToGlobal(own));
+    QCoreApplication::sendEvent(Map(), &help);
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("gain 1, tint 0: 100.0%\n") + Map()->toolTip());
 }
 
 // Edits in a row are mapped once they stop, the last one counting; rules
