@@ -107,6 +107,34 @@ TEST_F(RulesMapCommand, TablesAndThePictureShowBothSets)
     EXPECT_NE(svg.find("<title>ranged.json fitted for gain 0.5 to 2, tint -0.1 to 0.1</title>"), std::string::npos);
 }
 
+// Frames of two recordings are each re-lit from their own light and pooled,
+// and the first line says so; one recording's says nothing of it.
+TEST_F(RulesMapCommand, SaysWhenItPoolsRecordings)
+{
+    const std::string first = "agreement (%) over light relative to the frames' own (* marks it), on ";
+    const struct {
+        std::vector<std::string> inputs;
+        std::string line;
+    } cases[] = {
+        {{"lit"}, first + "30 of 30 frames evenly spread"},
+        {{"lit", "lit/" + SynthFileName(1)}, first + "31 of 31 frames evenly spread"},
+        {{"lit", "again"},
+         first + "60 of 60 frames evenly spread over 2 recordings, each re-lit from its own light and pooled"},
+    };
+    std::filesystem::create_directory(Dir() / "again");
+    for (int number = 1; number <= MapFrames; ++number)
+        std::filesystem::copy_file(Dir() / "lit" / SynthFileName(number), Dir() / "again" / SynthFileName(number),
+                                   std::filesystem::copy_options::overwrite_existing);
+    for (const auto& map : cases) {
+        std::vector<std::string> arguments{"rules", "map"};
+        arguments.insert(arguments.end(), map.inputs.begin(), map.inputs.end());
+        arguments.insert(arguments.end(), {"--rules", "narrow.json", "--grid", "1,1,1,0,0,1"});
+        const auto run = RunKalunFrame(arguments, Dir());
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(Lines(run.out).at(0), map.line);
+    }
+}
+
 TEST_F(RulesMapCommand, BadArgumentsAreOneLineAndWriteNothing)
 {
     for (const std::vector<std::string>& bad :

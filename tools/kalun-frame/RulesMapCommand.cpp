@@ -20,6 +20,7 @@
 #include "LightMap.h"
 #include "LightMapSvg.h"
 #include "LightOptions.h"
+#include "Recordings.h"
 #include "ReportLight.h"
 #include "RulesFile.h"
 #include "ScanVerdict.h"
@@ -84,11 +85,17 @@ std::string MapTable(const LightMap& map, const std::string& title,
     return text;
 }
 
-std::string MapText(const LightMap& map, const std::vector<NamedRules>& sets, std::size_t recordingFrames)
+// Frames of several recordings are each re-lit from the light their own
+// recording was made under, and the cells pool them: the first line says so.
+std::string MapText(const LightMap& map, const std::vector<NamedRules>& sets, const std::vector<FrameSource>& sources)
 {
+    const std::size_t recordings = CountRecordings(sources);
     std::string text = "agreement (%) over light relative to the frames' own (* marks it), on " +
-                       std::to_string(map.frames) + " of " + std::to_string(recordingFrames) +
-                       " frames evenly spread\n";
+                       std::to_string(map.frames) + " of " + std::to_string(sources.size()) + " frames evenly spread" +
+                       (recordings > 1 ? " over " + std::to_string(recordings) +
+                                             " recordings, each re-lit from its own light and pooled"
+                                       : std::string()) +
+                       "\n";
     for (std::size_t set = 0; set < sets.size(); ++set) {
         const std::optional<LightRange>& range = sets[set].fittedFor;
         text += MapTable(map,
@@ -169,7 +176,7 @@ void RunMap(const RulesMapOptions& options)
         const std::string svg = LightMapSvg(map, names, ranges, true);
         SaveBytes(*options.svg, std::span(reinterpret_cast<const std::uint8_t*>(svg.data()), svg.size()));
     }
-    std::cout << (options.json ? MapJson(map, sets, sources, sample) : MapText(map, sets, sources.size()))
+    std::cout << (options.json ? MapJson(map, sets, sources, sample) : MapText(map, sets, sources))
               << std::flush;
     if (!std::cout)
         throw ToolError("cannot write the map to standard output");
