@@ -1,5 +1,6 @@
 #include "WorkerAllocationFailure.h"
 
+#include <dlfcn.h>
 #include <pthread.h>
 
 #include <array>
@@ -26,14 +27,25 @@ ThreadName NameOfThisThread()
     return name;
 }
 
-bool IsTheProgramsWorker()
+// A thread Qt starts carries the program's name too until it has made its
+// event dispatcher, which it allocates first: what Qt allocates for itself
+// (`caller`, the code that asked for memory, lies in a Qt library) is never
+// struck, or a thread of the toolkit's starting beside the program's workers
+// would end in std::terminate.
+bool AskedByQt(const void* caller)
 {
-    return !spared && std::strcmp(NameOfThisThread().data(), armingName.data()) == 0;
+    Dl_info info{};
+    return ::dladdr(caller, &info) != 0 && info.dli_fname != nullptr && std::strstr(info.dli_fname, "libQt6") != nullptr;
 }
 
-void* Allocate(std::size_t bytes)
+bool IsTheProgramsWorker(const void* caller)
 {
-    if (armed.load(std::memory_order_relaxed) && IsTheProgramsWorker() && armed.exchange(false)) {
+    return !spared && std::strcmp(NameOfThisThread().data(), armingName.data()) == 0 && !AskedByQt(caller);
+}
+
+void* Allocate(std::size_t bytes, const void* caller)
+{
+    if (armed.load(std::memory_order_relaxed) && IsTheProgramsWorker(caller) && armed.exchange(false)) {
         struck = true;
         throw std::bad_alloc();
     }
@@ -68,18 +80,18 @@ bool WorkerAllocationFailure::Struck() const
 // paired under the sanitizers too; the aligned forms are left as they are.
 void* operator new(std::size_t bytes)
 {
-    return Allocate(bytes);
+    return Allocate(bytes, __builtin_return_address(0));
 }
 
 void* operator new[](std::size_t bytes)
 {
-    return Allocate(bytes);
+    return Allocate(bytes, __builtin_return_address(0));
 }
 
 void* operator new(std::size_t bytes, const std::nothrow_t&) noexcept
 {
     try {
-        return Allocate(bytes);
+        return Allocate(bytes, __builtin_return_address(0));
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
