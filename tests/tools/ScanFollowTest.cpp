@@ -185,6 +185,23 @@ TEST(ScanFollow, AReaderGoneOrStalledEndsFollowingWithCompleteFiles)
         EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
 }
 
+// A standard output that fails for another reason than a reader gone (here
+// a full disk) ends following too, with the files complete, but as the
+// failure it is.
+TEST(ScanFollow, AFailingStandardOutputEndsFollowingInAnErrorWithCompleteFiles)
+{
+    const TempDir dir;
+    ASSERT_EQ(RunKalunFrame({"synth", "cam", "--count", "50"}, dir.Path()).exitCode, 0);
+    const ToolRun full = RunShell(
+        "\"$KALUN_FRAME\" scan cam --follow --csv full.csv >/dev/full; echo $? >full.status", dir.Path());
+    EXPECT_EQ(ReadText(dir.Path() / "full.status"), "1\n");
+    EXPECT_TRUE(full.err.ends_with("kalun-frame: cannot write the report to standard output: No space left on device\n"))
+        << full.err;
+    const std::string csv = ReadText(dir.Path() / "full.csv");
+    EXPECT_GE(CsvRows(csv).size(), 1U);
+    EXPECT_TRUE(csv.ends_with("\n"));
+}
+
 // A plain scan stopped by a signal, here with its standard output stalled
 // so that it is surely still at work, leaves no temporary file.
 TEST(ScanFollow, AnInterruptedScanLeavesNoTemporaryFile)

@@ -199,6 +199,10 @@ void RunFollow(const ScanCommandOptions& options, const ScanOptions& scanOptions
     printer->Finish(end.summary);
     if (!end.error.empty())
         throw ToolError(end.error);
+    // A reader gone ends following as Ctrl+C does; a standard output that
+    // failed otherwise lost rows nobody took, which is a failure.
+    if (!output.Failure().empty())
+        throw ToolError("cannot write the report to standard output: " + output.Failure());
     Judge(end.summary, options);
 }
 

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 
 namespace {
@@ -60,7 +61,9 @@ void StoppableOutput::Send(std::string_view text)
         if (written < 0 && (errno == EINTR || errno == EAGAIN))
             continue;
         if (written <= 0) {
-            m_lost = true;  // EPIPE: the reader is gone
+            m_lost = true;
+            if (written < 0 && errno != EPIPE)
+                m_failure = std::strerror(errno);
             return;
         }
         text.remove_prefix(static_cast<std::size_t>(written));

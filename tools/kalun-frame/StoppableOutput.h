@@ -11,7 +11,9 @@
 // descriptor `stopped` becomes readable), then at most StopGrace more. A
 // reader that is gone (EPIPE) or still stalled then loses the rest: it is
 // dropped, and Lost says so, so the command ends as after Ctrl+C with its
-// files complete.
+// files complete. Any other failed write (a full disk, an I/O error) loses
+// the rest too, and Failure tells why, for the command to end in an error
+// once its files are complete.
 class StoppableOutput : private std::streambuf {
 public:
     static constexpr std::chrono::milliseconds StopGrace{1000};
@@ -23,6 +25,9 @@ public:
     StoppableOutput& operator=(const StoppableOutput&) = delete;
 
     bool Lost() const { return m_lost; }
+    // The system's reason when a write failed other than for want of a
+    // reader; "" otherwise.
+    const std::string& Failure() const { return m_failure; }
 
 private:
     int_type overflow(int_type character) override;
@@ -35,6 +40,7 @@ private:
     std::streambuf* m_previous;
     std::string m_pending;
     bool m_lost = false;
+    std::string m_failure;
     bool m_stopSeen = false;
     std::chrono::steady_clock::time_point m_giveUpAt;
 };
