@@ -125,7 +125,11 @@ TEST(CommandLineErrors, AFailedWriteLeavesTheEarlierFileWhole)
         SCOPED_TRACE(arguments[0]);
         const auto run = RunKalunFrame(arguments, dir.Path(), {.fileSizeLimit = Limit});
         EXPECT_EQ(run.exitCode, ExitFailure);
-        EXPECT_EQ(run.err, "kalun-frame: cannot write " + arguments.back() + ": File too large\n");
+        // The scan's standard output, a file here, fails too and is told
+        // next, but standard error is a file under the same limit, which
+        // cuts what follows the first line.
+        EXPECT_TRUE(run.err.starts_with("kalun-frame: cannot write " + arguments.back() + ": File too large\n"))
+            << run.err;
     }
     EXPECT_EQ(toolrunner::ReadText(dir.Path() / "keep.png"), std::string("\x01\x02\x03"));
     EXPECT_EQ(toolrunner::ReadText(dir.Path() / "keep.csv"), std::string("\x01\x02\x03"));

@@ -202,6 +202,27 @@ TEST(ScanFollow, AFailingStandardOutputEndsFollowingInAnErrorWithCompleteFiles)
     EXPECT_TRUE(csv.ends_with("\n"));
 }
 
+// A report file that can no longer be written (the file size limit stands in
+// for a full disk) is told as the error once the other reports are finished:
+// the scan goes on to its summary, and following ends at once with its own.
+TEST(ScanFollow, AReportFileThatCannotBeWrittenIsToldOnceTheOthersAreFinished)
+{
+    const TempDir dir;
+    ASSERT_EQ(RunKalunFrame({"synth", "cam", "--count", "100"}, dir.Path()).exitCode, 0);
+    for (const std::string follow : {"", " --follow"}) {
+        const ToolRun run = RunShell(
+            "( trap '' XFSZ; ulimit -f 8; \"$KALUN_FRAME\" scan cam" + follow +
+                " --csv rows.csv; echo $? >status ) | cat >out.txt",
+            dir.Path());
+        EXPECT_EQ(ReadText(dir.Path() / "status"), "1\n") << follow;
+        EXPECT_TRUE(run.err.ends_with("kalun-frame: cannot write rows.csv: File too large\n")) << run.err;
+        EXPECT_NE(ReadText(dir.Path() / "out.txt").find("\nagreement "), std::string::npos) << follow;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+            EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+        EXPECT_FALSE(std::filesystem::exists(dir.Path() / "rows.csv"));
+    }
+}
+
 // A plain scan stopped by a signal, here with its standard output stalled
 // so that it is surely still at work, leaves no temporary file.
 TEST(ScanFollow, AnInterruptedScanLeavesNoTemporaryFile)

@@ -9,6 +9,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "CommandArguments.h"
@@ -46,29 +47,42 @@ struct ScanCommandOptions {
 constexpr double MaxFollowSeconds = 1e6;
 
 // A report file written as the scan goes and put in place only when it
-// completes, so a failed run leaves an earlier report of that name whole.
+// completes, so a failed run leaves an earlier report of that name whole. A
+// failed write (a full disk) is kept rather than thrown, so that the other
+// reports go on, and Commit throws it.
 class ReportFile {
 public:
     explicit ReportFile(const std::string& path) : m_file(path) { ThrowUnlessWritten(m_file.Open()); }
 
-    void Write(const std::string& text) { ThrowUnlessWritten(m_file.Write(text)); }
+    // False once a write has failed.
+    bool Write(const std::string& text)
+    {
+        if (m_written.ok)
+            m_written = m_file.Write(text);
+        return m_written.ok;
+    }
 
-    void Commit() { ThrowUnlessWritten(m_file.Commit()); }
+    void Commit() { ThrowUnlessWritten(m_written.ok ? m_file.Commit() : m_written); }
 
 private:
     OutputFile m_file;
+    FileWriteResult m_written;
 };
 
-// Hands each row to the chosen report forms as it comes.
+// Hands each row to the chosen report forms as it comes. A report file that
+// can no longer be written calls `failed` once (following ends at it); the
+// others are finished all the same, and Finish then throws its failure.
 class ReportPrinter : public ScanSink {
 public:
-    ReportPrinter(const ScanCommandOptions& options, const std::vector<FrameSource>& sources, std::size_t fileWidth);
+    ReportPrinter(const ScanCommandOptions& options, const std::vector<FrameSource>& sources, std::size_t fileWidth,
+                  std::function<void()> failed = {});
 
     void Row(std::size_t index, const ScanRow& row) override;
     void Finish(const ScanSummary& summary);
 
 private:
     const ScanCommandOptions& m_options;
+    std::function<void()> m_failed;
     bool m_table;
     bool m_csvOut;
     std::unique_ptr<ReportFile> m_csvFile;
@@ -79,8 +93,9 @@ private:
 };
 
 ReportPrinter::ReportPrinter(const ScanCommandOptions& options, const std::vector<FrameSource>& sources,
-                             std::size_t fileWidth)
+                             std::size_t fileWidth, std::function<void()> failed)
     : m_options(options),
+      m_failed(std::move(failed)),
       m_table(!options.json && options.csv != StandardOutputName),
       m_csvOut(options.csv == StandardOutputName),
       m_fileWidth(fileWidth),
@@ -109,8 +124,8 @@ void ReportPrinter::Row(std::size_t index, const ScanRow& row)
         std::cout << JsonLine(row);
     if (m_csvOut)
         std::cout << CsvLine(row);
-    if (m_csvFile)
-        m_csvFile->Write(CsvLine(row));
+    if (m_csvFile && !m_csvFile->Write(CsvLine(row)) && m_failed)
+        std::exchange(m_failed, {})();
     if (m_options.junit)
         m_junit.Row(index, row);
     if (m_progress)
@@ -123,12 +138,26 @@ void ReportPrinter::Finish(const ScanSummary& summary)
         std::cout << JsonSummary(summary, m_options.tolerance);
     else
         (m_table ? std::cout : std::cerr) << SummaryText(summary, m_options.tolerance);
+    // Every report is finished before a failure is told: each but the last
+    // on a line of its own, the last as the command's error.
+    std::optional<ToolError> failure;
+    const auto finish = [&failure](const std::function<void()>& step) {
+        try {
+            step();
+        } catch (const ToolError& error) {
+            if (failure)
+                ReportError(failure->what());
+            failure = error;
+        }
+    };
     if (m_csvFile)
-        m_csvFile->Commit();
+        finish([this] { m_csvFile->Commit(); });
     if (m_options.junit)
-        SaveText(*m_options.junit, m_junit.Text());
+        finish([this] { SaveText(*m_options.junit, m_junit.Text()); });
     if (!std::cout.flush())
-        throw ToolError("cannot write the report to standard output");
+        finish([] { throw ToolError("cannot write the report to standard output"); });
+    if (failure)
+        throw *failure;
 }
 
 void CheckOptions(const ScanCommandOptions& options)
@@ -186,7 +215,7 @@ void RunFollow(const ScanCommandOptions& options, const ScanOptions& scanOptions
     // leaves earlier report files as they were.
     std::optional<ReportPrinter> printer;
     const std::function<ScanSink&()> startReport = [&]() -> ScanSink& {
-        return printer.emplace(options, sources, FollowedFileWidth(folder, sources));
+        return printer.emplace(options, sources, FollowedFileWidth(folder, sources), [&stop] { stop.Request(); });
     };
     FollowScanOptions follow;
     follow.count = options.count;
