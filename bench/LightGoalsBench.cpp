@@ -21,12 +21,15 @@
 //             `own` and `reference`); `worst` and `best` its lowest and
 //             highest light
 // and beside them the best two boxes a local search finds knowing the judged
-// session (`knowing2`), those boxes on the learnt scenes drawn under the
-// session's light (`knowing2_drawn`: what they keep on scenes they were not
-// chosen on), and the fit for exactly the session's light, with its
-// defaults and held to two boxes (`exact_new`, `exact2_new`: the fit that
-// knows the light but not the scenes). The goals: turned_new at least
-// knowing2 - 3, map within 5 of new, new between worst and expected + 5.
+// session (`knowing2`: chosen on the very frames it is measured on), those
+// boxes on scenes they were not chosen on, under the same light: the learnt
+// scenes drawn again (`knowing2_drawn`) and the wide session
+// (`knowing2_wide`, to stand beside turned_wide), and the fit for exactly
+// the session's light, with its defaults and held to two boxes
+// (`exact_new`, `exact2_new`: the fit that knows the light but not the
+// scenes). The goals: turned_new at least knowing2 - 3 (and turned_wide
+// beside knowing2_wide, where neither has seen the scenes), map within 5 of
+// new, new between worst and expected + 5.
 // Arguments: target (0 orange, 1 yellow-green), session (1 or 2).
 #include <benchmark/benchmark.h>
 
@@ -142,6 +145,7 @@ void BM_LightGoals(benchmark::State& state)
                  fitbaselines::BestPair(judged, reference.rules)});
     state.counters["knowing2"] = 100 * fitbaselines::Agreement(judged, knowing);
     state.counters["knowing2_drawn"] = 100 * fitbaselines::Agreement(redrawn, knowing);
+    state.counters["knowing2_wide"] = 100 * fitbaselines::Agreement(wide, knowing);
     const LightRange exact{session.light.gain, session.light.gain, session.light.tint, session.light.tint};
     state.counters["exact_new"] =
         100 * fitbaselines::Agreement(judged, Fitted(learn.Sources(), exact, MaxColourBoxes).rules);
