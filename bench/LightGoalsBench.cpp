@@ -1,7 +1,7 @@
 // How far the figures under light can be trusted, on lit sessions of two
 // target colours: rules learnt from 600 frames under one light (gain 1,
-// tint 0; `synth --lit`, every scene kind; orange, seed 11, and yellow-green
-// 170,200,40, seed 21) and judged on 400 frames of other scenes (the learnt
+// tint 0; `synth --lit`, every scene kind; orange, seed 11, 111 or 211, and
+// yellow-green 170,200,40, seed 21, 121 or 221) and judged on 400 frames of other scenes (the learnt
 // seed + the session's number) under a light of their own, relative to the
 // learnt one: session 1 at gain 0.5, tint 0.1 (darker and warmer), session
 // 2 at gain 1.8, tint -0.15 (brighter and cooler). The rules are fitted
@@ -30,7 +30,10 @@
 // scenes). The goals: turned_new at least knowing2 - 3 (and turned_wide
 // beside knowing2_wide, where neither has seen the scenes), map within 5 of
 // new, new between worst and expected + 5.
-// Arguments: target (0 orange, 1 yellow-green), session (1 or 2).
+// Arguments: target (0 orange, 1 yellow-green), session (1 or 2), and 0,
+// 100 or 200 added to the target's seed: other scenes and backgrounds to
+// learn from and judge on, so that each goal is read over three recordings
+// a colour and light rather than one.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -113,7 +116,8 @@ void BM_LightGoals(benchmark::State& state)
     const GoalTarget& target = GoalTargets.at(static_cast<std::size_t>(state.range(0)));
     const auto sessionNumber = static_cast<std::size_t>(state.range(1));
     const GoalSession& session = GoalSessions.at(sessionNumber - 1);
-    const benchframes::SynthFolder learn(LearntFrames, target.seed, SessionUnder({}, target.colour));
+    const std::uint64_t seed = target.seed + static_cast<std::uint64_t>(state.range(2));
+    const benchframes::SynthFolder learn(LearntFrames, seed, SessionUnder({}, target.colour));
     FitReport own, reference, turned;
     for (auto _ : state) {
         own = Fitted(learn.Sources(), std::nullopt, MaxColourBoxes);
@@ -122,11 +126,11 @@ void BM_LightGoals(benchmark::State& state)
     }
     const fitbaselines::HeldFrames learnt = fitbaselines::Hold(learn.Sources());
     const fitbaselines::HeldFrames judged =
-        Drawn(JudgedFrames, target.seed + sessionNumber, SessionUnder(session.light, target.colour));
+        Drawn(JudgedFrames, seed + sessionNumber, SessionUnder(session.light, target.colour));
     const fitbaselines::HeldFrames redrawn =
-        Drawn(LearntFrames, target.seed, SessionUnder(session.light, target.colour));
+        Drawn(LearntFrames, seed, SessionUnder(session.light, target.colour));
     const fitbaselines::HeldFrames wide =
-        Drawn(WideFrames, target.seed + WideSeedOffset + sessionNumber, SessionUnder(session.light, target.colour));
+        Drawn(WideFrames, seed + WideSeedOffset + sessionNumber, SessionUnder(session.light, target.colour));
     const auto report = [&](const std::string& name, const FitReport& fit, const LightEstimate& estimate) {
         state.counters[name + "_new"] = 100 * fitbaselines::Agreement(judged, fit.rules);
         state.counters[name + "_map"] = 100 * MapAt(learnt, fit.rules, session.light);
@@ -151,6 +155,6 @@ void BM_LightGoals(benchmark::State& state)
         100 * fitbaselines::Agreement(judged, Fitted(learn.Sources(), exact, MaxColourBoxes).rules);
     state.counters["exact2_new"] = 100 * fitbaselines::Agreement(judged, Fitted(learn.Sources(), exact, 2).rules);
 }
-BENCHMARK(BM_LightGoals)->ArgsProduct({{0, 1}, {1, 2}})->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LightGoals)->ArgsProduct({{0, 1}, {1, 2}, {0, 100, 200}})->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
