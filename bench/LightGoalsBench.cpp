@@ -1,14 +1,17 @@
 // How far the figures under light can be trusted, on lit sessions of two
 // target colours: rules learnt from 600 frames under one light (gain 1,
 // tint 0; `synth --lit`, every scene kind; orange, seed 11, 111 or 211, and
-// yellow-green 170,200,40, seed 21, 121 or 221) and judged on 400 frames of other scenes (the learnt
-// seed + the session's number) under a light of their own, relative to the
-// learnt one: session 1 at gain 0.5, tint 0.1 (darker and warmer), session
-// 2 at gain 1.8, tint -0.15 (brighter and cooler). The rules are fitted
-// three ways: for their own light (`own`), for the reference range
-// ChangingLight (`reference`) and for a range turned towards the session's
-// light (`turned`: 0.35,1.2,-0.1,0.25 for session 1, 0.8,2.5,-0.25,0.1 for
-// session 2). For each, in percent:
+// yellow-green 170,200,40, seed 21, 121 or 221) and judged on 400 frames of
+// other scenes (the learnt seed + the session's number) under a light of
+// their own, relative to the learnt one: session 1 at gain 0.5, tint 0.1
+// (darker and warmer), session 2 at gain 1.8, tint -0.15 (brighter and
+// cooler). The rules are fitted four ways: for their own light (`own`), for
+// the reference range ChangingLight (`reference`), for a range turned
+// towards the session's light (`turned`: 0.35,1.2,-0.1,0.25 for session 1,
+// 0.8,2.5,-0.25,0.1 for session 2) and for the range from the learnt light
+// to the session's and a little more, as README's "Choosing a range" has a
+// person choose it (`covering`: 0.417,1.2,-0.05,0.15 and
+// 0.833,2.16,-0.2,0.05). For each, in percent:
 //   new       the agreement on the judged session
 //   map       the light map of the learnt recording read at the session's
 //             light, as `rules map` computes it: what the map foretells
@@ -66,6 +69,19 @@ constexpr std::array<GoalSession, 2> GoalSessions{{
     {{1.8, -0.15}, {0.8, 2.5, -0.25, 0.1}},
 }};
 
+// The range README's "Choosing a range" leads to: from the learnt light (the
+// lab's) to the session's and a little more, a fifth more gain beyond each
+// end (as its example range reaches 1.2 at the lab's end) and 0.05 of tint
+// (a quarter of ChangingLight's 0.2 either way).
+constexpr double CoveringGainMargin = 1.2;
+constexpr double CoveringTintMargin = 0.05;
+
+constexpr LightRange CoveringRange(const LightChange& light)
+{
+    return {std::min(light.gain, 1.0) / CoveringGainMargin, std::max(light.gain, 1.0) * CoveringGainMargin,
+            std::min(light.tint, 0.0) - CoveringTintMargin, std::max(light.tint, 0.0) + CoveringTintMargin};
+}
+
 constexpr int LearntFrames = 600;
 constexpr int JudgedFrames = 400;
 // A larger session of other scenes under the same light, for the figure a
@@ -118,11 +134,12 @@ void BM_LightGoals(benchmark::State& state)
     const GoalSession& session = GoalSessions.at(sessionNumber - 1);
     const std::uint64_t seed = target.seed + static_cast<std::uint64_t>(state.range(2));
     const benchframes::SynthFolder learn(LearntFrames, seed, SessionUnder({}, target.colour));
-    FitReport own, reference, turned;
+    FitReport own, reference, turned, covering;
     for (auto _ : state) {
         own = Fitted(learn.Sources(), std::nullopt, MaxColourBoxes);
         reference = Fitted(learn.Sources(), ChangingLight, MaxColourBoxes);
         turned = Fitted(learn.Sources(), session.turned, MaxColourBoxes);
+        covering = Fitted(learn.Sources(), CoveringRange(session.light), MaxColourBoxes);
     }
     const fitbaselines::HeldFrames learnt = fitbaselines::Hold(learn.Sources());
     const fitbaselines::HeldFrames judged =
@@ -143,6 +160,7 @@ void BM_LightGoals(benchmark::State& state)
     report("own", own, own.underReference);
     report("reference", reference, reference.underReference);
     report("turned", turned, turned.underLight);
+    report("covering", covering, covering.underLight);
     const FitReport turnedTwo = Fitted(learn.Sources(), session.turned, 2);
     const ColourRules knowing = fitbaselines::KnowingSearch(
         judged, {fitbaselines::PercentileRules(judged), turnedTwo.rules, fitbaselines::BestPair(judged, turned.rules),
