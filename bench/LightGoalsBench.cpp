@@ -144,8 +144,7 @@ void BM_LightGoals(benchmark::State& state)
     const fitbaselines::HeldFrames learnt = fitbaselines::Hold(learn.Sources());
     const fitbaselines::HeldFrames judged =
         Drawn(JudgedFrames, seed + sessionNumber, SessionUnder(session.light, target.colour));
-    const fitbaselines::HeldFrames redrawn =
-        Drawn(LearntFrames, seed, SessionUnder(session.light, target.colour));
+    const fitbaselines::HeldFrames redrawn = Drawn(LearntFrames, seed, SessionUnder(session.light, target.colour));
     const fitbaselines::HeldFrames wide =
         Drawn(WideFrames, seed + WideSeedOffset + sessionNumber, SessionUnder(session.light, target.colour));
     const auto report = [&](const std::string& name, const FitReport& fit, const LightEstimate& estimate) {
@@ -173,6 +172,10 @@ void BM_LightGoals(benchmark::State& state)
         100 * fitbaselines::Agreement(judged, Fitted(learn.Sources(), exact, MaxColourBoxes).rules);
     state.counters["exact2_new"] = 100 * fitbaselines::Agreement(judged, Fitted(learn.Sources(), exact, 2).rules);
 }
-BENCHMARK(BM_LightGoals)->ArgsProduct({{0, 1}, {1, 2}, {0, 100, 200}})->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LightGoals)
+    ->ArgsProduct({{0, 1}, {1, 2}, {0, 100, 200}})
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
