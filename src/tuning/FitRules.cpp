@@ -32,7 +32,13 @@ constexpr std::size_t SelectionFrames = 600;
 // re-lit, an equal share at each of the estimate's nine lights. 900 chose
 // rules as good under new light as 1,200 did (BM_FitUnderNewLight, measured
 // when the search judged the range's centre and corners), and the search
-// took a little over half the time (BM_RulesFitLightRange).
+// took a little over half the time (BM_RulesFitLightRange). 1,800 kept
+// about a point more on new sessions (BM_LightGoals' turned range: 69.9
+// against 68.9 % on average over twelve), but the fit took 1.6 to 1.8 times
+// as long, and one of BM_FitUnderNewLight's six figures under the new light
+// fell; 1,800 for the fine refinement alone took 1.2 to 1.4 times as
+// long for 0.7 points, and one of the six fell too; for the candidates'
+// scores alone it chose the same rules.
 constexpr std::size_t SelectionFramesOverLight = 900;
 
 // At most this many held-out frames are kept from the first pass: the chosen
