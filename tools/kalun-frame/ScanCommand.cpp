@@ -48,25 +48,19 @@ constexpr double MaxFollowSeconds = 1e6;
 
 // A report file written as the scan goes and put in place only when it
 // completes, so a failed run leaves an earlier report of that name whole. A
-// failed write (a full disk) is kept rather than thrown, so that the other
-// reports go on, and Commit throws it.
+// failed write (a full disk) is not thrown, so that the other reports go on:
+// the file keeps its failure, and Commit throws it.
 class ReportFile {
 public:
     explicit ReportFile(const std::string& path) : m_file(path) { ThrowUnlessWritten(m_file.Open()); }
 
     // False once a write has failed.
-    bool Write(const std::string& text)
-    {
-        if (m_written.ok)
-            m_written = m_file.Write(text);
-        return m_written.ok;
-    }
+    bool Write(const std::string& text) { return m_file.Write(text).ok; }
 
-    void Commit() { ThrowUnlessWritten(m_written.ok ? m_file.Commit() : m_written); }
+    void Commit() { ThrowUnlessWritten(m_file.Commit()); }
 
 private:
     OutputFile m_file;
-    FileWriteResult m_written;
 };
 
 // Hands each row to the chosen report forms as it comes. A report file that
